@@ -4,7 +4,7 @@
 //   kzp_bench_card [members]        (5,000 members by default)
 #include "SyntheticFund.h"
 
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 #include "common/Dialogs.h"
 #include "data/LedgerRules.h"
 #include "data/RuleContext.h"

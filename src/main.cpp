@@ -1,7 +1,7 @@
 // The program: the working directory is the folder it is started in.
-#include "app/LedgerCommands.h"
+#include "wiring/Commands.h"
 #include "app/TFGlowny.h"
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 #include "common/InstanceLock.h"
 #include "data/DepartmentRules.h"
 #include "data/FundRegisterRules.h"
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
 
         kzp::TFGlowny glowny(ctx);
         kzp::ReportPrinting printing(dialogs, &glowny);
-        kzp::wireLedgerCommands(glowny, ctx, *ledgerRules, printing);
+        kzp::wireCommands(glowny, ctx, *ledgerRules, printing);
         dm.TParametry.open();
         // Maximised also where no window manager does it for us.
         if (const QScreen* screen = QApplication::primaryScreen())

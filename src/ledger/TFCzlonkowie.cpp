@@ -2,7 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/PendingChanges.h"
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 #include "cycle/TFInicjacja.h"
 #include "data/LedgerRules.h"
 #include "data/RuleContext.h"

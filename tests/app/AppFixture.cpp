@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 #include "app/logic/UserList.h"
 #include "data/FundTables.h"
 #include "data/PasswordHash.h"

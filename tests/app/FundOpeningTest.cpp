@@ -1,7 +1,7 @@
 // Opening the selected fund for the processing date.
 #include "AppFixture.h"
 
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 #include "data/FundTables.h"
 #include "data/TableNames.h"
 #include "store/Tables.h"

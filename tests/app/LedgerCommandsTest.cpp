@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/LedgerCommands.h"
+#include "wiring/LedgerCommands.h"
 #include "app/TFDzialy.h"
 #include "data/LedgerRules.h"
 #include "ledger/TFCzlonkowie.h"

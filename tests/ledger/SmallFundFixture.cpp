@@ -1,6 +1,6 @@
 #include "SmallFundFixture.h"
 
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 #include "data/FundTables.h"
 #include "data/TableNames.h"
 #include "data/WorkingDirectory.h"

@@ -1,6 +1,6 @@
 #include "app/logic/MainCommands.h"
 
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 #include "common/Dialogs.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"

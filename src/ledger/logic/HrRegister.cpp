@@ -1,6 +1,6 @@
 #include "ledger/logic/HrRegister.h"
 
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 #include "common/Dialogs.h"
 #include "data/Catalogue.h"
 #include "data/RuleContext.h"

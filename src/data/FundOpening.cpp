@@ -1,4 +1,4 @@
-#include "app/logic/FundOpening.h"
+#include "data/FundOpening.h"
 
 #include "common/Dialogs.h"
 #include "data/FundTables.h"

@@ -1,4 +1,4 @@
-#include "app/LedgerCommands.h"
+#include "wiring/LedgerCommands.h"
 
 #include "app/TFDzialy.h"
 #include "app/TFGlowny.h"
