@@ -103,6 +103,28 @@ TFCzlonkowie::TFCzlonkowie(RuleContext& ctx, LedgerRules& rules, QWidget* parent
 
     connect(m_pages, &QTabWidget::currentChanged, this, &TFCzlonkowie::onPageChanged);
     connect(m_loans, &MemberLoansPage::guaranteesRequested, this, &TFCzlonkowie::guaranteesOfGuarantor);
+    connect(m_statements, &QPushButton::clicked, this, [this] {
+        if (m_openStatements)
+            m_openStatements(1);
+    });
+    connect(m_loans, &MemberLoansPage::repaymentStatementRequested, this, [this] {
+        if (m_openOneMember)
+            m_openOneMember(5);
+    });
+    connect(m_contributions, &MemberContributionsPage::contributionStatementRequested, this, [this] {
+        if (m_openOneMember)
+            m_openOneMember(55);
+    });
+}
+
+void TFCzlonkowie::setStatementOpeners(std::function<void(int)> statements, std::function<void(int)> oneMember)
+{
+    m_openStatements = std::move(statements);
+    m_openOneMember = std::move(oneMember);
+    m_statements->setEnabled(bool(m_openStatements));
+    m_statementsAction->setEnabled(bool(m_openStatements));
+    m_loans->statementZ5Button()->setEnabled(bool(m_openOneMember));
+    m_contributions->statementZ55Button()->setEnabled(bool(m_openOneMember));
 }
 
 TFCzlonkowie::~TFCzlonkowie()
@@ -120,7 +142,7 @@ void TFCzlonkowie::buildTopBar(QWidget* bar)
     m_new = card::button(QStringLiteral("Nowy"),
                          QStringLiteral("Dopisz nowego pracownika do KASY  pobierz dane z systemu TAVO_PLACE"), bar);
     m_statements = card::button(QStringLiteral("Zestawienia"), QStringLiteral("Wydruk , przeglądanie  zestawień"), bar);
-    // The statement selection window is not part of the program yet.
+    // Enabled once the statement windows are given (setStatementOpeners).
     m_statements->setEnabled(false);
     m_leaving = card::button(QStringLiteral("Wypis"), QStringLiteral("Wypisanie z KASY"), bar);
     m_filter = card::button(QStringLiteral("Filtr"), QStringLiteral("Włącza /wyłącza filtr z osobami wypisanymi "), bar);
@@ -160,8 +182,9 @@ void TFCzlonkowie::buildMembersMenu()
     m_membersMenu->addAction(QStringLiteral("Zapisz "), this, [&d, &m] { card::postIfEditing(d, m); });
     m_membersMenu->addAction(QStringLiteral("Anuluj"), this, [&d, &m] { card::cancelIfEditing(d, m); });
     m_membersMenu->addSeparator();
-    QAction* statements = m_membersMenu->addAction(QStringLiteral("Zestawienia"));
-    statements->setEnabled(false);
+    m_statementsAction = m_membersMenu->addAction(QStringLiteral("Zestawienia"));
+    m_statementsAction->setEnabled(false);
+    connect(m_statementsAction, &QAction::triggered, m_statements, &QPushButton::click);
     m_membersMenu->addAction(QStringLiteral("W Y P I S A N I E   z kasy"), this, &TFCzlonkowie::openLeaving);
     m_membersMenu->addAction(QStringLiteral("Anuluj W Y P I S  z kasy"), this, [this] {
         widgets::runCommand(m_ctx.dialogs, [this] { m_rules.cancelLeaving(); });

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -68,6 +71,11 @@ public:
     MemberLoansPage* loansPage() const { return m_loans; }
     MemberContributionsPage* contributionsPage() const { return m_contributions; }
 
+    // The statement windows the card opens: the statement selection (with the statement number) and
+    // the one-member statements (5: the current loan's repayments, 55: the member's contributions).
+    // Their buttons stay disabled until these are given.
+    void setStatementOpeners(std::function<void(int)> statements, std::function<void(int)> oneMember);
+
     void reject() override;
 
 private:
@@ -105,6 +113,9 @@ private:
     MemberPersonalPage* m_personal;
     MemberLoansPage* m_loans;
     MemberContributionsPage* m_contributions;
+    QAction* m_statementsAction = nullptr;
+    std::function<void(int)> m_openStatements;
+    std::function<void(int)> m_openOneMember;
 };
 
 } // namespace kzp

@@ -5,6 +5,7 @@
 #include "report/PdfExport.h"
 #include "report/QrpFile.h"
 #include "report/TextExport.h"
+#include "report/XlsxExport.h"
 
 namespace report {
 
@@ -29,6 +30,7 @@ QList<ExportFormat> exportFormats()
         {ExportFormat::Html, QStringLiteral("HTML"), {QStringLiteral("HTML"), QStringLiteral("HTM")}},
         {ExportFormat::Csv, QStringLiteral("CSV"), {QStringLiteral("CSV")}},
         {ExportFormat::Pdf, QStringLiteral("PDF"), {QStringLiteral("PDF")}},
+        {ExportFormat::Xlsx, QStringLiteral("Excel"), {QStringLiteral("XLSX")}},
     };
 }
 
@@ -40,6 +42,7 @@ bool exportPages(const PageSet& pages, const QString& path, ExportFormat::Kind k
     case ExportFormat::Html: return saveHtml(pages, path, error);
     case ExportFormat::Csv: return saveCsv(pages, path, error);
     case ExportFormat::Pdf: return savePdf(pages, path, error);
+    case ExportFormat::Xlsx: return saveXlsx(pages, path, error);
     }
     return false;
 }

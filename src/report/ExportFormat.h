@@ -10,7 +10,7 @@ namespace report {
 
 // The formats a rendered report can be saved in. The first is the report's own format.
 struct ExportFormat {
-    enum Kind { Report, Text, Html, Csv, Pdf };
+    enum Kind { Report, Text, Html, Csv, Pdf, Xlsx };
     Kind kind;
     QString name;
     QStringList extensions; // upper case, without the dot; the first is the one to suggest

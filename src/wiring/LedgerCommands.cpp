@@ -7,6 +7,7 @@
 #include "report/Report.h"
 #include "reports/ReportPrinting.h"
 #include "reports/logic/DepartmentListS1.h"
+#include "wiring/StatementCommands.h"
 
 namespace kzp {
 
@@ -14,8 +15,9 @@ void wireLedgerCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rul
 {
     mainWindow.setOpener(
         Command::Wybierz,
-        [&mainWindow, &ctx, &rules] {
+        [&mainWindow, &ctx, &rules, &printing] {
             TFCzlonkowie card(ctx, rules, &mainWindow);
+            attachMemberStatements(card, ctx, printing);
             card.showForFund();
         },
         true);
