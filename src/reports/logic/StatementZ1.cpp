@@ -64,36 +64,36 @@ std::unique_ptr<report::Report> makeStatementZ1(TDM& dm, const Session& session,
     constexpr int Right = Qt::AlignRight | Qt::AlignVCenter;
 
     report::Band& columns = report->columnHeader(10);
-    columns.setFont({report::Font().family, 8, true});
+    columns.setFont({report::Font().family, 7.5, true});
     columns.addHLine(0.2, 0, w);
     columns.addLabel({0, 2.5, 12, 5}, QStringLiteral("L.p"), Right);
-    columns.addLabel({14, 2.5, 60, 5}, QStringLiteral("Nazwisko i imię"));
-    columns.addLabel({76, 2.5, 16, 5}, QStringLiteral("Nr prac."), Right);
-    columns.addLabel({95, 2.5, 14, 5}, QStringLiteral("Dział"));
-    columns.addLabel({110, 0.5, 25, 4.5}, QStringLiteral("Wpisowe od "), Right);
-    columns.addLabel({110, 4.5, 25, 4.5}, QStringLiteral("początku roku"), Right);
-    columns.addLabel({136, 2.5, 26, 5}, QStringLiteral("Zgromadzony wkład"), Right);
-    columns.addLabel({163, 2.5, 24, 5}, QStringLiteral("Saldo pożyczki"), Right);
+    columns.addLabel({14, 2.5, 50, 5}, QStringLiteral("Nazwisko i imię"));
+    columns.addLabel({64, 2.5, 16, 5}, QStringLiteral("Nr prac."), Right);
+    columns.addLabel({83, 2.5, 14, 5}, QStringLiteral("Dział"));
+    columns.addLabel({97, 0.5, 27, 4.5}, QStringLiteral("Wpisowe od "), Right);
+    columns.addLabel({97, 4.5, 27, 4.5}, QStringLiteral("początku roku"), Right);
+    columns.addLabel({126, 2.5, 30, 5}, QStringLiteral("Zgromadzony wkład"), Right);
+    columns.addLabel({158, 2.5, 29, 5}, QStringLiteral("Saldo pożyczki"), Right);
     columns.addHLine(9.6, 0, w);
 
     report::Band& detail = report->detail(5);
     const auto line = [state] { return state->line(); };
     detail.addField({0, 0, 12, 5}, [line] { return QString::number(line().number) + QLatin1Char('.'); }, Right);
-    detail.addField({14, 0, 60, 5}, [line] { return line().member.fullName(); });
-    detail.addField({76, 0, 16, 5}, [line] { return QString::number(line().member.number); }, Right);
-    detail.addField({95, 0, 14, 5}, [line] { return line().member.departmentSymbol; });
-    detail.addField({110, 0, 25, 5}, [line, money] { return money(line().entryFees); }, Right);
-    detail.addField({136, 0, 26, 5}, [line, money] { return money(line().contributions); }, Right);
-    detail.addField({163, 0, 24, 5}, [line, money] { return money(line().loanBalance); }, Right);
+    detail.addField({14, 0, 50, 5}, [line] { return line().member.fullName(); });
+    detail.addField({64, 0, 16, 5}, [line] { return QString::number(line().member.number); }, Right);
+    detail.addField({83, 0, 14, 5}, [line] { return line().member.departmentSymbol; });
+    detail.addField({97, 0, 27, 5}, [line, money] { return money(line().entryFees); }, Right);
+    detail.addField({126, 0, 30, 5}, [line, money] { return money(line().contributions); }, Right);
+    detail.addField({158, 0, 29, 5}, [line, money] { return money(line().loanBalance); }, Right);
     detail.addField({188, 0, 2, 5}, [line] { return line().marked ? QStringLiteral("*") : QString(); });
     StatementLines<Z1Line>::attach(*report, state);
 
     report::Band& summary = report->summary(14);
     summary.addHLine(0.5, 0, w);
     summary.addLabel({14, 1.5, 60, 5}, QStringLiteral("Razem :")).bold();
-    summary.addField({105, 1.5, 30, 5}, [state, money] { return money(state->entryFees); }, Right).bold();
-    summary.addField({136, 1.5, 26, 5}, [state, money] { return money(state->contributions); }, Right).bold();
-    summary.addField({160, 1.5, 27, 5}, [state, money] { return money(state->loanBalance); }, Right).bold();
+    summary.addField({94, 1.5, 30, 5}, [state, money] { return money(state->entryFees); }, Right).bold();
+    summary.addField({126, 1.5, 30, 5}, [state, money] { return money(state->contributions); }, Right).bold();
+    summary.addField({158, 1.5, 29, 5}, [state, money] { return money(state->loanBalance); }, Right).bold();
     summary.addField({14, 8, w - 14, 5}, [state] {
         return state->anyMarked
                    ? QStringLiteral("( * ) Zaznaczono osoby u których saldo poszczególnych pożyczek jest ujemne")

@@ -70,35 +70,41 @@ std::unique_ptr<report::Report> makeStatementZ2(TDM& dm, const Session& session,
     const auto money = &MemberStatementFrame::money;
     constexpr int Right = Qt::AlignRight | Qt::AlignVCenter;
     constexpr int Centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    // Left edge and width of each money column.
-    const std::array<double, Columns> x{88, 110, 131, 152, 173, 197, 217, 237, 257};
-    const std::array<double, Columns> cw{20, 20, 20, 20, 20, 19, 19, 19, 19};
+    // Nine money columns of equal width after the number column.
+    std::array<double, Columns> x{};
+    std::array<double, Columns> cw{};
+    const double step = (w - 76) / Columns;
+    for (int c = 0; c < Columns; ++c) {
+        x[c] = 76 + c * step;
+        cw[c] = step - 0.8;
+    }
 
     report::Band& columns = report->columnHeader(11);
     columns.setFont({report::Font().family, 7.5, true});
     columns.addHLine(0.2, 0, w);
-    columns.addLabel({0, 5, 10, 5}, QStringLiteral("Lp. "), Right);
-    columns.addLabel({12, 5, 58, 5}, QStringLiteral("Nazwisko i imię pracownika"));
-    columns.addLabel({70, 5, 16, 5}, QStringLiteral("Nr prac."), Right);
+    columns.addLabel({0, 5, 9, 5}, QStringLiteral("Lp. "), Right);
+    columns.addLabel({11, 5, 49, 5}, QStringLiteral("Nazwisko i imię pracownika"));
+    columns.addLabel({60, 5, 14, 5}, QStringLiteral("Nr prac."), Right);
     columns.addLabel({x[EntryFee], 0.5, cw[EntryFee], 4.5}, QStringLiteral("Wpisowe"), Right);
-    columns.addLabel({110, 0.5, 84, 4.5}, QStringLiteral("Wkłady"), Centre);
-    columns.addLabel({197, 0.5, w - 197, 4.5}, QStringLiteral("Zadłużenie"), Centre);
-    columns.addLine({109, 5}, {194, 5});
-    columns.addLine({196, 5}, {w, 5});
+    columns.addLabel({x[ContribStart], 0.5, x[ContribEnd] + cw[ContribEnd] - x[ContribStart], 4.5}, QStringLiteral("Wkłady"),
+                     Centre);
+    columns.addLabel({x[DebtStart], 0.5, w - x[DebtStart], 4.5}, QStringLiteral("Zadłużenie"), Centre);
+    columns.addLine({x[ContribStart] + 2, 5}, {x[ContribEnd] + cw[ContribEnd], 5});
+    columns.addLine({x[DebtStart] + 2, 5}, {w, 5});
     const std::array<QString, Columns> subHeadings{
         QStringLiteral("wpłata w m-cu"),  QStringLiteral(" początek m-ca"),  QStringLiteral("wpłata w m-cu"),
         QStringLiteral("zwrot w m-cu"),   QStringLiteral("koniec m-ca"),     QStringLiteral(" początek m-ca"),
         QStringLiteral("pobrano w m-cu"), QStringLiteral("  spłata w m-cu"), QStringLiteral(" koniec m-ca")};
     for (int c = 0; c < Columns; ++c)
-        columns.addLabel({x[c], 5.5, cw[c], 4.5}, subHeadings[c], Right);
+        columns.addLabel({x[c], 5.5, cw[c], 4.5}, subHeadings[c], Right).size(6.5);
     columns.addHLine(10.6, 0, w);
 
     report::Band& detail = report->detail(4.5);
     detail.setFont({report::Font().family, 8});
     const auto line = [state] { return state->line(); };
-    detail.addField({0, 0, 10, 4.5}, [line] { return QString::number(line().number) + QLatin1Char('.'); }, Right);
-    detail.addField({12, 0, 58, 4.5}, [line] { return line().member.fullName(); });
-    detail.addField({70, 0, 16, 4.5}, [line] { return QString::number(line().member.number); }, Right);
+    detail.addField({0, 0, 9, 4.5}, [line] { return QString::number(line().number) + QLatin1Char('.'); }, Right);
+    detail.addField({11, 0, 49, 4.5}, [line] { return line().member.fullName(); });
+    detail.addField({60, 0, 14, 4.5}, [line] { return QString::number(line().member.number); }, Right);
     for (int c = 0; c < Columns; ++c)
         detail.addField({x[c], 0, cw[c], 4.5}, [line, money, c] { return money(line().amounts[c]); }, Right);
     StatementLines<Z2Line>::attach(*report, state);
@@ -106,11 +112,11 @@ std::unique_ptr<report::Report> makeStatementZ2(TDM& dm, const Session& session,
     report::Band& summary = report->summary(13);
     summary.setFont({report::Font().family, 8, true});
     summary.addHLine(0.5, 0, w);
-    summary.addLabel({12, 1.5, 58, 5}, QStringLiteral("R A Z E M :"));
+    summary.addLabel({11, 1.5, 49, 5}, QStringLiteral("R A Z E M :"));
     for (int c = 0; c < Columns; ++c)
         summary.addField({x[c] - 2, 1.5, cw[c] + 2, 5}, [state, money, c] { return money(state->totals[c]); }, Right);
-    summary.addLabel({12, 7.5, 100, 5}, QStringLiteral("Razem wpisowe narastająco od początku roku :"));
-    summary.addField({110, 7.5, 30, 5}, [state, money] { return money(state->entryFeeYear); }, Right);
+    summary.addLabel({11, 7.5, 100, 5}, QStringLiteral("Razem wpisowe narastająco od początku roku :"));
+    summary.addField({x[ContribStart], 7.5, cw[ContribStart], 5}, [state, money] { return money(state->entryFeeYear); }, Right);
     return report;
 }
 

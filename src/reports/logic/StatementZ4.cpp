@@ -114,7 +114,7 @@ std::unique_ptr<report::Report> makeStatementZ4(TDM& dm, const Session& session,
     constexpr int Right = Qt::AlignRight | Qt::AlignVCenter;
 
     report::Band& columns = report->columnHeader(7);
-    columns.setFont({report::Font().family, 8, true});
+    columns.setFont({report::Font().family, 7.5, true});
     columns.addHLine(0.2, 0, w);
     columns.addLabel({0, 1, 10, 5}, QStringLiteral("Lp."), Right);
     columns.addLabel({11, 1, 14, 5}, QStringLiteral("Nr prac."), Right);
@@ -122,12 +122,12 @@ std::unique_ptr<report::Report> makeStatementZ4(TDM& dm, const Session& session,
     columns.addLabel({40, 1, 50, 5}, QStringLiteral("Nazwisko"));
     columns.addLabel({92, 1, 20, 5}, QStringLiteral("Data pożyczki"));
     columns.addLabel({113, 1, 20, 5}, QStringLiteral("Kwota"), Right);
-    columns.addLabel({134, 1, 16, 5}, QStringLiteral("Odsetki"), Right);
-    columns.addLabel({151, 1, 22, 5}, QStringLiteral("Razem kwota"), Right);
-    columns.addLabel({174, 1, 13, 5}, QStringLiteral("Ilość rat"), Right);
-    columns.addLabel({187, 1, 20, 5},
+    columns.addLabel({133, 1, 15, 5}, QStringLiteral("Odsetki"), Right);
+    columns.addLabel({148, 1, 22, 5}, QStringLiteral("Razem kwota"), Right);
+    columns.addLabel({172, 1, 15, 5}, QStringLiteral("Ilość rat"), Right);
+    columns.addLabel({187, 1, 22, 5},
                      state->lastInstallment ? QStringLiteral("Ostatnia rata") : QStringLiteral("Pierwsza rata"), Right);
-    columns.addLabel({208, 1, 20, 5}, QStringLiteral("Kolejna rata"), Right);
+    columns.addLabel({211, 1, 21, 5}, QStringLiteral("Kolejna rata"), Right);
     columns.addHLine(6.6, 0, w);
 
     report::Band& detail = report->detail(5);
@@ -146,12 +146,12 @@ std::unique_ptr<report::Report> makeStatementZ4(TDM& dm, const Session& session,
     const auto loan = [state] { return state->currentLoan(); };
     sub.addField({92, 0, 20, 4.5}, [loan] { return loan().date; });
     sub.addField({113, 0, 20, 4.5}, [loan, money] { return money(loan().amount); }, Right);
-    sub.addField({134, 0, 16, 4.5}, [loan, money] { return money(loan().interest); }, Right);
-    sub.addField({151, 0, 22, 4.5}, [loan, money] { return money(loan().total); }, Right);
-    sub.addField({174, 0, 13, 4.5}, [loan] { return QString::number(loan().installments); }, Right);
-    sub.addField({187, 0, 20, 4.5}, [loan, money] { return money(loan().special); }, Right);
-    sub.addField({208, 0, 20, 4.5}, [loan, money] { return money(loan().next); }, Right);
-    sub.addField({231, 0, w - 231, 4.5}, [loan] {
+    sub.addField({133, 0, 15, 4.5}, [loan, money] { return money(loan().interest); }, Right);
+    sub.addField({148, 0, 22, 4.5}, [loan, money] { return money(loan().total); }, Right);
+    sub.addField({172, 0, 15, 4.5}, [loan] { return QString::number(loan().installments); }, Right);
+    sub.addField({187, 0, 22, 4.5}, [loan, money] { return money(loan().special); }, Right);
+    sub.addField({211, 0, 21, 4.5}, [loan, money] { return money(loan().next); }, Right);
+    sub.addField({235, 0, w - 235, 4.5}, [loan] {
         return loan().supplementary ? QStringLiteral("U Z U P E Ł N I A J Ą C A ") : QString();
     }).size(7);
 
@@ -160,7 +160,7 @@ std::unique_ptr<report::Report> makeStatementZ4(TDM& dm, const Session& session,
     summary.addHLine(0.5, 0, w);
     summary.addLabel({40, 1.5, 50, 5}, QStringLiteral("Razem :"));
     summary.addField({105, 1.5, 28, 5}, [state, money] { return money(state->amounts); }, Right);
-    summary.addField({147, 1.5, 26, 5}, [state, money] { return money(state->totals); }, Right);
+    summary.addField({144, 1.5, 26, 5}, [state, money] { return money(state->totals); }, Right);
     return report;
 }
 
