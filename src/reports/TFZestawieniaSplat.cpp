@@ -71,7 +71,7 @@ TFZestawieniaSplat::TFZestawieniaSplat(RuleContext& ctx, MemberStatementChoice::
     all->addWidget(m_period);
     all->addStretch();
     all->addLayout(buttons);
-    resize(460, 190);
+    resize(460, 170);
 
     connect(m_preview, &QPushButton::clicked, this, [this] { printChosen(true); });
     connect(m_print, &QPushButton::clicked, this, [this] { printChosen(false); });
@@ -100,6 +100,9 @@ bool TFZestawieniaSplat::prepare(int number)
     if (fund.isOpen() && !fund.isEmpty())
         setWindowTitle(fundTypeText(fund.field("RodzajKasy").asString()) + QStringLiteral("    ")
                        + fund.field("NazwaKasy").asString());
+    // Without the period the window needs less room.
+    layout()->activate();
+    resize(width(), minimumSizeHint().height());
     return true;
 }
 
