@@ -122,6 +122,9 @@ void TFZestawieniaSplat::printChosen(bool preview)
                                 Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::Ok});
             return;
         }
+        if (m_number == 55
+            && !m_choice.periodInOrder(DateTriple::fromDate(m_od->date()), DateTriple::fromDate(m_do->date())))
+            return;
         const auto statement =
             m_number == 5 ? makeStatementZ5(m_ctx.dm, m_ctx.session, m_loanId)
                           : makeStatementZ55(m_ctx.dm, m_ctx.session, m_memberId, DateTriple::fromDate(m_od->date()),

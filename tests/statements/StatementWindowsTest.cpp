@@ -211,6 +211,16 @@ TEST_F(StatementWindows, ProcessingDateAndReportFlagComeBackAlsoWhenPrintingFail
         EXPECT_FALSE(m_dm->reportFlag());
     }
     EXPECT_EQ(m_log.calls, 2);
+    // A period that ends before it starts is sent back to the clerk.
+    m_log.throwing = false;
+    w.fromEdit()->setDate(QDate(2003, 6, 20));
+    w.toEdit()->setDate(QDate(2003, 6, 19));
+    w.previewButton()->click();
+    EXPECT_EQ(m_log.calls, 2);
+    EXPECT_EQ(m_dialogs.last().text, MemberStatementChoice::PeriodReversed);
+    w.toEdit()->setDate(QDate(2003, 6, 20));
+    w.previewButton()->click();
+    EXPECT_EQ(m_log.calls, 3) << "a one-day period is fine";
     // The year and month chosen decide the period of the month statements.
     w.statementList()->setCurrentIndex(1);
     w.yearEdit()->setValue(2002);
@@ -260,5 +270,9 @@ TEST_F(StatementWindows, RepaymentAndContributionWindowPrintsTheCurrentLoanAndPe
     w.toEdit()->setDate(QDate(2003, 6, 9));
     w.printButton()->click();
     EXPECT_FALSE(m_log.texts.contains("CZERWIEC"));
+    w.toEdit()->setDate(QDate(2003, 5, 31));
+    w.printButton()->click();
+    EXPECT_EQ(m_log.calls, 3);
+    EXPECT_EQ(m_dialogs.last().text, MemberStatementChoice::PeriodReversed);
     EXPECT_EQ(m_session.processingDate, DateTriple::fromValues(2003, 6, 30));
 }

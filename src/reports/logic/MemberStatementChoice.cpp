@@ -15,6 +15,8 @@ namespace kzp {
 const QString MemberStatementChoice::UnknownStatement = QStringLiteral("Nieznany rodzaj wydruku !!!");
 const QString MemberStatementChoice::ChooseMember = QStringLiteral("Proszę wybrać pracownika !!!");
 const QString MemberStatementChoice::ChooseDepartment = QStringLiteral("Proszę wybrać dział!!!");
+const QString MemberStatementChoice::PeriodReversed =
+    QStringLiteral("Data „Od” jest późniejsza niż data „Do” - proszę poprawić okres !!!");
 
 namespace {
 
@@ -79,11 +81,21 @@ bool MemberStatementChoice::print(const StatementSelection& selection, bool prev
         m_dialogs.show({ChooseDepartment, PrintCaption, Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::Ok});
         return false;
     }
+    if (!periodInOrder(selection.periodStart, selection.periodEnd))
+        return false;
     const auto statement = makeStatement(selection);
     if (!statement)
         return knowsStatement(selection.number);
     printGuarded(*statement, preview, selection.number == 3, printer);
     return true;
+}
+
+bool MemberStatementChoice::periodInOrder(const DateTriple& start, const DateTriple& end)
+{
+    if (!(end < start))
+        return true;
+    m_dialogs.show({PeriodReversed, PrintCaption, Dialogs::Icon::Warning, Dialogs::Ok, Dialogs::Ok});
+    return false;
 }
 
 void MemberStatementChoice::printGuarded(report::Report& report, bool preview, bool raiseReportFlag,

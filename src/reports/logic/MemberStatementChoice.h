@@ -46,6 +46,10 @@ public:
     static const QString UnknownStatement;
     static const QString ChooseMember;
     static const QString ChooseDepartment;
+    static const QString PeriodReversed;
+
+    // Shows PeriodReversed and answers false when the period ends before it starts.
+    bool periodInOrder(const DateTriple& start, const DateTriple& end);
 
 private:
     TDM& m_dm;
