@@ -1,5 +1,6 @@
 #include "wiring/Commands.h"
 
+#include "wiring/AccountingCommands.h"
 #include "wiring/LedgerCommands.h"
 
 namespace kzp {
@@ -7,6 +8,7 @@ namespace kzp {
 void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, ReportPrinting& printing)
 {
     wireLedgerCommands(mainWindow, ctx, rules, printing);
+    wireAccountingCommands(mainWindow, ctx);
 }
 
 } // namespace kzp
