@@ -1,5 +1,7 @@
 #include "tools/DemoData.h"
 
+#include "tools/DemoAccounting.h"
+
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
 #include "data/PasswordHash.h"
@@ -323,6 +325,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     QDir(workDir).mkpath("kadry");
     check(hr::RegisterWriter().write(QDir(workDir).filePath("kadry/KADRY.DB"), register_, &error), error);
     check(hr::RegisterWriter().write(QDir(workDir).filePath("KADRY.DB"), register_, &error), error);
+    addDemoAccounting(db, today);
     return summary;
 }
 
