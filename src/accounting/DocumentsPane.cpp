@@ -2,6 +2,7 @@
 
 #include "accounting/AccountingControls.h"
 #include "accounting/logic/DocumentLock.h"
+#include "data/AccountingSwitches.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
 #include "ledger/CardControls.h"
@@ -152,7 +153,7 @@ void DocumentsPane::unbind()
 void DocumentsPane::followState()
 {
     // The automatic posting writes its document without touching the window.
-    if (m_ctx.dm.postingInProgress)
+    if (postingInProgress(m_ctx.dm))
         return;
     switch (m_ctx.dm.TDokumenty.state()) {
     case store::Cursor::State::Insert:

@@ -1,6 +1,7 @@
 #include "accounting/EntriesPane.h"
 
 #include "accounting/AccountingControls.h"
+#include "data/AccountingSwitches.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
 #include "data/TableNames.h"
@@ -206,7 +207,7 @@ void EntriesPane::showTotals()
 
 void EntriesPane::followState()
 {
-    if (m_ctx.dm.postingInProgress)
+    if (postingInProgress(m_ctx.dm))
         return;
     switch (m_ctx.dm.TDokPoz.state()) {
     case store::Cursor::State::Insert:

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/DocumentNumbers.h"
+#include "data/AccountingSwitches.h"
 #include "data/CommonRules.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
@@ -90,7 +91,7 @@ AccountingRules::~AccountingRules()
 
 void AccountingRules::TDokumentyBeforeInsert(Cursor&)
 {
-    if (m_ctx.dm.postingInProgress)
+    if (postingInProgress(m_ctx.dm))
         return;
     rules::requireUpdateRight(m_ctx.session);
     if (m_ctx.dm.TDokPoz.isEditing())
@@ -99,7 +100,7 @@ void AccountingRules::TDokumentyBeforeInsert(Cursor&)
 
 void AccountingRules::TDokumentyNewRecord(Cursor& c)
 {
-    if (m_ctx.dm.postingInProgress)
+    if (postingInProgress(m_ctx.dm))
         return;
     const DateTriple& date = m_ctx.session.processingDate;
     c.setValue("Rok", date.year);
@@ -109,12 +110,12 @@ void AccountingRules::TDokumentyNewRecord(Cursor& c)
 
 void AccountingRules::TDokumentyBeforeEdit(Cursor& c)
 {
-    if (m_ctx.dm.postingInProgress)
+    if (postingInProgress(m_ctx.dm))
         return;
     rules::requireUpdateRight(m_ctx.session);
     if (m_ctx.dm.TDokPoz.isEditing())
         throw RuleError(EntriesPending);
-    if (m_ctx.dm.lockCheck && c.field("Blokada").asInt() > 0)
+    if (lockCheck(m_ctx.dm) && c.field("Blokada").asInt() > 0)
         throw RuleError(LockedChange);
 }
 
@@ -184,7 +185,7 @@ QDate AccountingRules::documentDate()
 void AccountingRules::TDokPozBeforeInsert(Cursor&)
 {
     TDM& dm = m_ctx.dm;
-    if (dm.postingInProgress)
+    if (postingInProgress(dm))
         return;
     rules::requireUpdateRight(m_ctx.session);
     if (documentLocked())
@@ -197,14 +198,14 @@ void AccountingRules::TDokPozBeforeInsert(Cursor&)
 
 void AccountingRules::TDokPozNewRecord(Cursor& c)
 {
-    if (m_ctx.dm.postingInProgress)
+    if (postingInProgress(m_ctx.dm))
         return;
     c.setValue("Lp", m_rememberedLp + 1);
 }
 
 void AccountingRules::TDokPozBeforeEdit(Cursor&)
 {
-    if (m_ctx.dm.postingInProgress)
+    if (postingInProgress(m_ctx.dm))
         return;
     rules::requireUpdateRight(m_ctx.session);
     if (documentLocked())

@@ -18,10 +18,10 @@ struct RuleContext;
 // as this object lives: documents (TDokumenty) with their totals and lock mark, entries (TDokPoz),
 // the numbering counters (TNumeryDok) and the numbering of a document when its code is chosen.
 //
-// The rules honour the data module's accounting switches: while postingInProgress is raised the
-// insert and edit rules of documents and entries stand aside (the save and delete rules, the
-// numbering and the counter raise still apply); while lockCheck is off a locked document may be
-// put into edit (the lock toggle).
+// The rules honour the data module's accounting switches (data/AccountingSwitches.h): while a
+// posting is in progress the insert and edit rules of documents and entries stand aside (the save
+// and delete rules, the numbering and the counter raise still apply); while lock checking is off a
+// locked document may be put into edit (the lock toggle).
 class AccountingRules {
 public:
     explicit AccountingRules(RuleContext& ctx);

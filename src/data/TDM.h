@@ -98,12 +98,6 @@ public:
     void setReportFlag(bool raised) { m_reportFlag = raised; }
     bool reportFlag() const { return m_reportFlag; }
 
-    // Accounting switches. While the automatic posting dialog is open the insert and edit rules of
-    // documents and entries stand aside; lock checking is off only while a document's lock is
-    // being toggled.
-    bool postingInProgress = false;
-    bool lockCheck = true;
-
     // The full name of a user by Identyfikator, for the who-changed names; set by the session.
     // Without it the names are empty.
     std::function<QString(int)> userFullName;

@@ -1,6 +1,8 @@
 // The rules every document and entry passes, in their order, and the lock.
 #include "AccountingFixture.h"
 
+#include "data/AccountingSwitches.h"
+
 #include "accounting/logic/DocumentLock.h"
 #include "accounting/logic/MonthlyPosting.h"
 #include "data/TableNames.h"
@@ -269,7 +271,7 @@ TEST_F(DocumentRulesTest, TheLockToggleLocksAndOpensADocument)
     EXPECT_EQ(refusal([&] { docs().edit(); }), LockedChange);
     EXPECT_EQ(refusal([&] { docs().remove(); }), LockedChange);
     EXPECT_EQ(refusal([&] { entries().insert(); }), QStringLiteral("Dokument zablokowany - > Dopis niemożliwy !"));
-    EXPECT_TRUE(m_dm->lockCheck);
+    EXPECT_TRUE(lockCheck(*m_dm));
 
     toggleDocumentLock(*m_dm);
     EXPECT_EQ(docs().field("Blokada").asInt(), 0);
@@ -284,7 +286,7 @@ TEST_F(DocumentRulesTest, TheLockOfADocumentInAClosedMonthCannotBeToggledAndLock
         SCOPED_TRACE(lock);
         const int doc = documentWithEntries(QDate(2003, 5, 10), 0, lock);
         EXPECT_EQ(refusal([&] { toggleDocumentLock(*m_dm); }), ClosedSave);
-        EXPECT_TRUE(m_dm->lockCheck);
+        EXPECT_TRUE(lockCheck(*m_dm));
         EXPECT_EQ(docs().state(), State::Browse);
         EXPECT_EQ(rows(dokTableName(2003), {"Blokada"}, QStringLiteral("ID = %1").arg(doc)),
                   (QList<QVariantList>{{lock}}));

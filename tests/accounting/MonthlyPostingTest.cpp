@@ -1,6 +1,8 @@
 // The automatic monthly posting: its checks, its sums by operation and form, and its failures.
 #include "AccountingFixture.h"
 
+#include "data/AccountingSwitches.h"
+
 #include "accounting/logic/MonthlyPosting.h"
 #include "data/TableNames.h"
 
@@ -200,7 +202,7 @@ TEST_F(MonthlyPostingTest, AMissingAccountFailsThePostingWithNothingLeftBehind)
     EXPECT_TRUE(rows(dokPozTableName(2003), {"Id"}).isEmpty());
     EXPECT_EQ(counter(2003, 1), -1);
     EXPECT_EQ(m_dm->TDokumenty.recordCount(), before);
-    EXPECT_FALSE(m_dm->postingInProgress);
+    EXPECT_FALSE(postingInProgress(*m_dm));
 }
 
 TEST_F(MonthlyPostingTest, APostingDateInAClosedMonthFailsAtTheDocument)

@@ -1,6 +1,8 @@
 // The documents window clicked through: a hand document with its entries, its lock, the closing
 // questions, and the posting and counters reached from it.
 #include "AccountingFixture.h"
+
+#include "data/AccountingSwitches.h"
 #include "WindowHelpers.h"
 
 #include "accounting/DocumentsPane.h"
@@ -149,7 +151,7 @@ TEST_F(TFDokumentyKsiegoweTest, KsiegujPostsTheMonthFromItsDialogAndShowsTheNewD
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<TFKsiegowanieAuto*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        switchRaised = m_dm->postingInProgress;
+        switchRaised = postingInProgress(*m_dm);
         proposed = dialog->dateEdit()->date();
         m_dialogs.answer(Dialogs::Ok);
         dialog->postButton()->click();
@@ -157,7 +159,7 @@ TEST_F(TFDokumentyKsiegoweTest, KsiegujPostsTheMonthFromItsDialogAndShowsTheNewD
     docs()->postingButton()->click();
     EXPECT_TRUE(switchRaised);
     EXPECT_EQ(proposed, QDate(2003, 6, 30));
-    EXPECT_FALSE(m_dm->postingInProgress);
+    EXPECT_FALSE(postingInProgress(*m_dm));
     EXPECT_EQ(m_dialogs.last().text, QStringLiteral("Zaksiegowano...\nUtworzono dokument  1"));
     EXPECT_EQ(m_dm->TDokumenty.field("Status").asString(), QStringLiteral("A"));
     EXPECT_EQ(entries()->grid()->model()->rowCount(), 2);

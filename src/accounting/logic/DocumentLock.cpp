@@ -1,5 +1,7 @@
 #include "accounting/logic/DocumentLock.h"
 
+#include "data/AccountingSwitches.h"
+
 #include "data/TDM.h"
 #include "store/Cursor.h"
 
@@ -9,8 +11,8 @@ namespace {
 
 class LockCheckOff {
 public:
-    explicit LockCheckOff(TDM& dm) : m_dm(dm) { m_dm.lockCheck = false; }
-    ~LockCheckOff() { m_dm.lockCheck = true; }
+    explicit LockCheckOff(TDM& dm) : m_dm(dm) { setLockCheck(m_dm, false); }
+    ~LockCheckOff() { setLockCheck(m_dm, true); }
     LockCheckOff(const LockCheckOff&) = delete;
     LockCheckOff& operator=(const LockCheckOff&) = delete;
 

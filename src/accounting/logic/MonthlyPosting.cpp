@@ -4,6 +4,7 @@
 #include "common/Calendar.h"
 #include "common/Dialogs.h"
 #include "common/MoneyRounding.h"
+#include "data/AccountingSwitches.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
@@ -16,14 +17,14 @@
 
 namespace kzp {
 
-PostingInProgress::PostingInProgress(TDM& dm) : m_dm(dm), m_previous(dm.postingInProgress)
+PostingInProgress::PostingInProgress(TDM& dm) : m_dm(dm), m_previous(postingInProgress(dm))
 {
-    m_dm.postingInProgress = true;
+    setPostingInProgress(m_dm, true);
 }
 
 PostingInProgress::~PostingInProgress()
 {
-    m_dm.postingInProgress = m_previous;
+    setPostingInProgress(m_dm, m_previous);
 }
 
 namespace {
