@@ -54,8 +54,12 @@ DocumentsPane::DocumentsPane(RuleContext& ctx, QWidget* parent) : QWidget(parent
     m_menu->setObjectName(QStringLiteral("PopupMenuDokumenty"));
     m_menu->addAction(QStringLiteral("Dopisz dokument"), this, [&d, &docs] { card::startInsert(d, docs); });
     m_menu->addAction(QStringLiteral("Kasuj dokument"), this, [&d, &docs] { card::startDelete(d, docs); });
-    m_menu->addAction(QStringLiteral("Zapisz "), this, [&d, &docs] { card::postIfEditing(d, docs); });
-    m_menu->addAction(QStringLiteral("Anuluj"), this, [&d, &docs] { card::cancelIfEditing(d, docs); });
+    QAction* post = m_menu->addAction(QStringLiteral("Zapisz "), this, [&d, &docs] { card::postIfEditing(d, docs); });
+    QAction* cancel = m_menu->addAction(QStringLiteral("Anuluj"), this, [&d, &docs] { card::cancelIfEditing(d, docs); });
+    connect(m_menu, &QMenu::aboutToShow, this, [&docs, post, cancel] {
+        post->setEnabled(docs.isEditing());
+        cancel->setEnabled(docs.isEditing());
+    });
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("B L O K A D A dokumentu"), this, [this] { toggleLock(); });
     accounting::attachMenu(m_menu, m_grid);
