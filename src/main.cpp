@@ -3,6 +3,7 @@
 #include "app/TFGlowny.h"
 #include "data/FundOpening.h"
 #include "common/InstanceLock.h"
+#include "data/AccountingRules.h"
 #include "data/DepartmentRules.h"
 #include "data/FundRegisterRules.h"
 #include "data/LedgerRules.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
         kzp::installUserRules(ctx);
         kzp::installDepartmentRules(ctx);
         const auto ledgerRules = kzp::installLedgerRules(ctx);
+        const auto accountingRules = kzp::installAccountingRules(ctx);
 
         kzp::TFGlowny glowny(ctx);
         kzp::ReportPrinting printing(dialogs, &glowny);

@@ -59,8 +59,9 @@ store::TableStructure Catalogue::operacjeKonta()
 
 store::TableStructure Catalogue::numeryDok()
 {
-    // The numbering looks a counter up by year and document code.
-    return {{integer("Rok"), integer("Mc"), integer("IdKoduDok"), integer("NrWstawiony")}, {orderBy("Rok;IdKoduDok")}};
+    // The numbering looks a counter up by year and document code; one counter per year and code.
+    IndexDef oneCounter{{"Rok", "IdKoduDok"}, true, QString()};
+    return {{integer("Rok"), integer("Mc"), integer("IdKoduDok"), integer("NrWstawiony")}, {oneCounter}};
 }
 
 store::TableStructure Catalogue::dokumenty()
@@ -72,9 +73,11 @@ store::TableStructure Catalogue::dokumenty()
 
 store::TableStructure Catalogue::dokPozycje()
 {
+    // One Lp per document; the document totals sum by IdDokumentu, account turnover reads by IdKonta.
+    IndexDef oneLp{{"IdDokumentu", "Lp"}, true, QString()};
     return {{integer("IdDokumentu"), integer("Lp"), autoInc("Id"), integer("IdKonta"), money("KwotaWN"),
              money("KwotaMA"), text("Tresc", 60), text("Status", 1)},
-            {orderBy("IdDokumentu")}};
+            {orderBy("IdDokumentu"), oneLp, orderBy("IdKonta")}};
 }
 
 store::TableStructure Catalogue::potracenia()

@@ -1,6 +1,8 @@
 #include "tools/DemoData.h"
 #include "tools/DemoStatements.h"
 
+#include "tools/DemoAccounting.h"
+
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
 #include "data/PasswordHash.h"
@@ -325,6 +327,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     check(hr::RegisterWriter().write(QDir(workDir).filePath("kadry/KADRY.DB"), register_, &error), error);
     check(hr::RegisterWriter().write(QDir(workDir).filePath("KADRY.DB"), register_, &error), error);
     addStatementExamples(db, workDir, today);
+    addDemoAccounting(db, today);
     return summary;
 }
 

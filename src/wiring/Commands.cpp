@@ -1,5 +1,6 @@
 #include "wiring/Commands.h"
 
+#include "wiring/AccountingCommands.h"
 #include "wiring/LedgerCommands.h"
 #include "wiring/StatementCommands.h"
 
@@ -9,6 +10,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
 {
     wireLedgerCommands(mainWindow, ctx, rules, printing);
     wireStatementCommands(mainWindow, ctx, printing);
+    wireAccountingCommands(mainWindow, ctx);
 }
 
 } // namespace kzp

@@ -1,0 +1,61 @@
+#include "accounting/AccountingControls.h"
+
+#include "ledger/CardControls.h"
+#include "store/Cursor.h"
+#include "widgets/CursorGrid.h"
+
+#include <QLabel>
+#include <QMenu>
+
+namespace kzp::accounting {
+
+widgets::CursorNavigator* navigator(Dialogs& dialogs, const QList<widgets::CursorNavigator::Button>& buttons,
+                                    const QStringList& hints, QWidget* parent, bool rulesAsk)
+{
+    auto* nav = new widgets::CursorNavigator(dialogs, parent);
+    nav->setObjectName(QStringLiteral("DBNavigator1"));
+    nav->setVisibleButtons(buttons);
+    nav->setHints(hints);
+    if (rulesAsk)
+        nav->setDeleteConfirmation([] { return true; });
+    return nav;
+}
+
+void attachMenu(QMenu* menu, widgets::CursorGrid* grid)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [menu, grid](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+}
+
+QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& insertText, widgets::CursorGrid* grid,
+                   QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    menu->addAction(insertText, parent, [&dialogs, &cursor] { card::startInsert(dialogs, cursor); });
+    QAction* post = menu->addAction(QStringLiteral("Zapisz "), parent, [&dialogs, &cursor] { card::postIfEditing(dialogs, cursor); });
+    QAction* cancel =
+        menu->addAction(QStringLiteral("Anuluj"), parent, [&dialogs, &cursor] { card::cancelIfEditing(dialogs, cursor); });
+    QObject::connect(menu, &QMenu::aboutToShow, parent, [&cursor, post, cancel] {
+        post->setEnabled(cursor.isEditing());
+        cancel->setEnabled(cursor.isEditing());
+    });
+    attachMenu(menu, grid);
+    return menu;
+}
+
+QLabel* fundTitle(const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("NazwaKasy"));
+    l->setTextFormat(Qt::PlainText);
+    l->setText(name);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace kzp::accounting

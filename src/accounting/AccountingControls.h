@@ -1,0 +1,45 @@
+#pragma once
+
+#include "widgets/CursorNavigator.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QMenu;
+class QWidget;
+
+namespace store {
+class Cursor;
+}
+
+namespace widgets {
+class CursorGrid;
+}
+
+namespace kzp {
+
+class Dialogs;
+
+// Pieces the accounting windows share.
+namespace accounting {
+
+// A navigator showing the given buttons with the hints in button order (all ten hints). With
+// rulesAsk the navigator asks nothing before deleting, the record rules ask; otherwise it asks
+// its own question.
+widgets::CursorNavigator* navigator(Dialogs& dialogs, const QList<widgets::CursorNavigator::Button>& buttons,
+                                    const QStringList& hints, QWidget* parent, bool rulesAsk = false);
+
+// The grid's context menu with "<insertText>", "Zapisz " and "Anuluj" (the last two only while the
+// cursor's row is being changed or added), opened by the grid's right button.
+QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& insertText, widgets::CursorGrid* grid,
+                   QWidget* parent);
+
+// Opens the menu on a right click in the grid.
+void attachMenu(QMenu* menu, widgets::CursorGrid* grid);
+
+// The fund's name as a bold title.
+QLabel* fundTitle(const QString& name, QWidget* parent);
+
+} // namespace accounting
+} // namespace kzp
