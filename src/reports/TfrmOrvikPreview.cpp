@@ -43,7 +43,7 @@ TfrmOrvikPreview::TfrmOrvikPreview(Dialogs& dialogs, FileDialogs& files, Printer
     setObjectName(QStringLiteral("frmOrvikPreview"));
     setWindowTitle(QStringLiteral("Podgląd wydruku : "));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(1000, 760);
+    resize(1000, 700); // whole on a 1024 x 768 screen with its title bar
     buildWindow();
     refreshPageStatus();
 }
@@ -142,6 +142,7 @@ void TfrmOrvikPreview::buildWindow()
     bar->addAction(m_open);
     bar->addAction(m_save);
     bar->addAction(m_textPrint);
+    bar->addAction(m_help);
     bar->addSeparator();
     bar->addAction(m_close);
 
@@ -196,8 +197,8 @@ void TfrmOrvikPreview::showReport(report::Report& report)
 void TfrmOrvikPreview::renderReport(report::Report& report)
 {
     detach();
-    if (!report.title().isEmpty())
-        setWindowTitle(QStringLiteral("Podgląd wydruku : ") + report.title());
+    // Each report shows its own title; one without a title leaves none of the previous one.
+    setWindowTitle(QStringLiteral("Podgląd wydruku : ") + report.title());
     auto pages = std::make_shared<report::PageSet>(report.run([this](int percent) { showProgress(percent); }));
     attach(std::move(pages));
     m_save->setEnabled(true);
