@@ -66,7 +66,7 @@ void Field::checkAmount(double amount)
         throw RuleError(QStringLiteral("Kwota nie jest poprawną liczbą !!!"));
     if (std::fabs(amount) > MaxAmount)
         throw RuleError(QStringLiteral("Kwota %1 zł przekracza dopuszczalne 999 999 999,99 zł !!!")
-                            .arg(groupedAmount(amount)));
+                            .arg(std::fabs(amount) < 1e15 ? groupedAmount(amount) : QString::number(amount, 'g', 6)));
 }
 
 QString Field::displayText() const

@@ -32,7 +32,8 @@ QStringList misfitsOnSmallestScreen(QWidget& window)
     QStringList misfits;
     if (!window.isVisible()) {
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            misfits << QStringLiteral("the window was never shown");
     }
     QApplication::processEvents();
     // Placed by its top-left corner, title bar included (as move() places it).

@@ -120,9 +120,12 @@ TEST_F(FieldEditorsTest, ADateTheRulesEmptyAndRefuseIsShownEmpty)
             throw store::RuleError("Data musi być dobrze określona !!!");
         }
     };
+    people->close(); // hooks are taken when the cursor opens
+    people->open();
     people->setRecNo(2);
     auto* edit = add(new FieldDateEdit(dialogs, &window));
     edit->bind(*people, "DataWpisu");
+    add(new FieldLineEdit(dialogs, &window))->bind(*people, "Nazwisko"); // where Tab goes
     ASSERT_FALSE(people->field("DataWpisu").isNull());
     typeAndLeave(edit, "2026-02-30");
 
