@@ -104,20 +104,20 @@ void TfrmOrvikPreview::buildWindow()
     m_zoomSlider->setSingleStep(5);
     m_zoomSlider->setPageStep(20);
     m_zoomSlider->setValue(100);
-    m_zoomSlider->setFixedWidth(100);
+    m_zoomSlider->setFixedWidth(80);
     m_zoomLabel = new QLabel(QStringLiteral("100 %"), bar);
     m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     m_zoomLabel->setMinimumWidth(48);
     m_pageBox = new QLineEdit(QStringLiteral("1"), bar);
     m_pageBox->setObjectName(QStringLiteral("pageBox"));
-    m_pageBox->setFixedWidth(48);
+    m_pageBox->setFixedWidth(40);
     m_pageBox->setAlignment(Qt::AlignRight);
     m_pageBox->installEventFilter(this);
     m_pageCountBox = new QLineEdit(QStringLiteral("1"), bar);
     m_pageCountBox->setObjectName(QStringLiteral("pageCountBox"));
     m_pageCountBox->setReadOnly(true);
     m_pageCountBox->setFocusPolicy(Qt::NoFocus);
-    m_pageCountBox->setFixedWidth(48);
+    m_pageCountBox->setFixedWidth(40);
     m_pageCountBox->setAlignment(Qt::AlignRight);
     // The page box is white only while it is being typed in.
     m_pageBox->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));

@@ -202,7 +202,9 @@ TEST_F(MainWindowTest, TheImportRefusesAFundWithoutPayrollBeforeAskingForTheRigh
 
 TEST_F(MainWindowTest, AFundThatCannotBeOpenedEndsTheCommandWithItsMessages)
 {
-    addFund(2, "Bez folderu", false, false);
+    // A fund row whose folder went missing (the register's own rule makes a folder for every fund added).
+    m_db.exec("INSERT INTO main.kasy (Identyfikator, NazwaKasy, RodzajKasy, CzyPlace) VALUES (2, 'Bez folderu', 'K', 0)");
+    m_dm->TKasy.refresh();
     addFund(3, "Bez rat", false);
     store::Tables(m_db).drop({fundPath(3), table::Raty});
     logInAs({"ADMIN", "Administrator", "admin", {}}, {2003, 5, 31});

@@ -28,7 +28,7 @@ TEST_F(AppWindowSizes, EveryWindowFitsTheSmallestScreen)
     // The main window as a 1024 x 768 screen maximises it.
     whenModal([](QWidget* login) { login->close(); }); // shown, the main window asks for a login first
     m_window->setGeometry(0, 0, 1024, 768 - 32);
-    EXPECT_EQ(misfitsOnSmallestScreen(*m_window), QStringList{}) << "main window";
+    EXPECT_EQ(misfitsOnSmallestScreen(*m_window).join(" | ").toStdString(), "") << "main window";
 
     std::vector<std::unique_ptr<QDialog>> windows;
     windows.push_back(std::make_unique<TFKasy>(*m_ctx));
@@ -39,7 +39,7 @@ TEST_F(AppWindowSizes, EveryWindowFitsTheSmallestScreen)
     windows.push_back(std::make_unique<TFZmHasla>(*m_ctx));
     windows.push_back(std::make_unique<TFInformacja>());
     for (const auto& w : windows) {
-        EXPECT_EQ(misfitsOnSmallestScreen(*w), QStringList{}) << w->metaObject()->className();
+        EXPECT_EQ(misfitsOnSmallestScreen(*w).join(" | ").toStdString(), "") << w->metaObject()->className();
         w->hide();
     }
     EXPECT_EQ(misfitsOnSmallestScreen(*m_window->start()), QStringList{}) << "login window";

@@ -141,8 +141,8 @@ TEST_F(MemberCard, BothGuarantorListsCutNamesAtTheSameWidth)
                 return list->fieldValue(r, "NazwiskoImie_calc").toString();
         return QStringLiteral("<not listed>");
     };
-    EXPECT_EQ(shownName(loans->guarantor1()), shownName(loans->guarantor2()));
-    EXPECT_TRUE(shownName(loans->guarantor1()).startsWith(QStringLiteral("Konstantynopolitańczykiewicz")));
+    EXPECT_EQ(shownName(loans->guarantor1()), QStringLiteral("Konstantynopolitańcz")); // 20 characters
+    EXPECT_EQ(shownName(loans->guarantor2()), shownName(loans->guarantor1()));
 }
 
 TEST_F(MemberCard, InterestPanelAndOddInstallmentFollowTheFund)

@@ -122,7 +122,7 @@ TEST_F(HrWindow, DoubleClickOnANewNumberStartsAnUnsavedMemberWithThePersonsData)
     m.post();
     EXPECT_EQ(rows("CZLONKOWIE", {"Nazwisko", "NrPracownika", "PracownikWlasny"}, "NrPracownika = 150"),
               (QList<QVariantList>{{QStringLiteral("Adamczyk"), 150, 1}}));
-    EXPECT_EQ(m_dm->TKasy.field("LicznikNRP").asInt(), 150) << "the counter follows stored numbers";
+    EXPECT_EQ(m_dm->TKasy.field("LicznikNRP").asInt(), 310) << "the counter follows the highest stored number";
 }
 
 TEST_F(HrWindow, AssigningAKnownNumberRefreshesThatMemberAfterYes)

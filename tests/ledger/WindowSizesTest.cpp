@@ -35,23 +35,23 @@ TEST_F(LedgerWindowSizes, EveryWindowFitsTheSmallestScreen)
 
     TFCzlonkowie card(*m_ctx, *m_rules);
     ASSERT_TRUE(card.prepare());
-    EXPECT_EQ(misfitsOnSmallestScreen(card), QStringList{}) << "member card";
+    EXPECT_EQ(misfitsOnSmallestScreen(card).join(" | ").toStdString(), "") << "member card";
 
     TFPozyczkiZyrowane guaranteed(*m_ctx);
     guaranteed.prepare(member, QStringLiteral("Kowalski Jan"));
-    EXPECT_EQ(misfitsOnSmallestScreen(guaranteed), QStringList{}) << "Pożyczki żyrowane";
+    EXPECT_EQ(misfitsOnSmallestScreen(guaranteed).join(" | ").toStdString(), "") << "Pożyczki żyrowane";
 
     TFKadry hrRegister(*m_ctx);
     ASSERT_TRUE(hrRegister.prepare());
-    EXPECT_EQ(misfitsOnSmallestScreen(hrRegister), QStringList{}) << "HR register";
+    EXPECT_EQ(misfitsOnSmallestScreen(hrRegister).join(" | ").toStdString(), "") << "HR register";
 
     TfrmWypisZKasy leaving(*m_ctx);
     leaving.prepare();
-    EXPECT_EQ(misfitsOnSmallestScreen(leaving), QStringList{}) << "leaving";
+    EXPECT_EQ(misfitsOnSmallestScreen(leaving).join(" | ").toStdString(), "") << "leaving";
 
     TFInicjacja initial(*m_ctx);
     initial.prepare();
-    EXPECT_EQ(misfitsOnSmallestScreen(initial), QStringList{}) << "initial generation";
+    EXPECT_EQ(misfitsOnSmallestScreen(initial).join(" | ").toStdString(), "") << "initial generation";
 }
 
 } // namespace

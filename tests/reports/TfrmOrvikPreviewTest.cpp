@@ -327,7 +327,7 @@ namespace {
 TEST_F(PreviewTest, FitsTheSmallestScreenWithEveryButtonOnItsToolBar)
 {
     render(3);
-    EXPECT_EQ(kzp::test::misfitsOnSmallestScreen(window), QStringList{});
+    EXPECT_EQ(kzp::test::misfitsOnSmallestScreen(window).join(" | ").toStdString(), "");
     auto* bar = window.findChild<QToolBar*>();
     ASSERT_TRUE(bar);
     QWidget* help = bar->widgetForAction(action("actHelp"));

@@ -40,7 +40,9 @@ QStringList misfitsOnSmallestScreen(QWidget& window)
     const QRect frame(window.pos(), window.size() + QSize(0, TitleBar));
     if (frame.width() > ScreenWidth || frame.height() > ScreenHeight)
         misfits << QStringLiteral("the window is %1 x %2 with its title bar").arg(frame.width()).arg(frame.height());
-    if (!QRect(0, 0, ScreenWidth, ScreenHeight).contains(frame))
+    // Where the program puts a window itself, it must stay on the screen; elsewhere the window
+    // manager places it.
+    if (window.testAttribute(Qt::WA_Moved) && !QRect(0, 0, ScreenWidth, ScreenHeight).contains(frame))
         misfits << QStringLiteral("the window at %1,%2 reaches past the screen").arg(frame.x()).arg(frame.y());
     const QRect inside = window.rect();
     const QList<QWidget*> children = window.findChildren<QWidget*>();
@@ -54,7 +56,9 @@ QStringList misfitsOnSmallestScreen(QWidget& window)
         if (auto* bar = qobject_cast<QToolBar*>(w)) {
             for (QToolButton* more : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
                 if (more->isVisible())
-                    misfits << QStringLiteral("the tool bar hides some of its buttons");
+                    misfits << QStringLiteral("the tool bar hides some of its buttons (it needs %1 pixels, has %2)")
+                                   .arg(bar->sizeHint().width())
+                                   .arg(bar->width());
         }
     }
     return misfits;
