@@ -16,6 +16,14 @@ namespace {
 
 using LedgerWindowSizes = SmallFund;
 
+// With KZP_SCREENSHOT_DIR set, the window as checked is saved there for a look.
+void keepPicture(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KZP_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(name + ".png"));
+}
+
 TEST_F(LedgerWindowSizes, EveryWindowFitsTheSmallestScreen)
 {
     FundSetup setup;
@@ -36,22 +44,27 @@ TEST_F(LedgerWindowSizes, EveryWindowFitsTheSmallestScreen)
     TFCzlonkowie card(*m_ctx, *m_rules);
     ASSERT_TRUE(card.prepare());
     EXPECT_EQ(misfitsOnSmallestScreen(card).join(" | ").toStdString(), "") << "member card";
+    keepPicture(card, "czlonkowie");
 
     TFPozyczkiZyrowane guaranteed(*m_ctx);
     guaranteed.prepare(member, QStringLiteral("Kowalski Jan"));
     EXPECT_EQ(misfitsOnSmallestScreen(guaranteed).join(" | ").toStdString(), "") << "Pożyczki żyrowane";
+    keepPicture(guaranteed, "pozyczki_zyrowane");
 
     TFKadry hrRegister(*m_ctx);
     ASSERT_TRUE(hrRegister.prepare());
     EXPECT_EQ(misfitsOnSmallestScreen(hrRegister).join(" | ").toStdString(), "") << "HR register";
+    keepPicture(hrRegister, "kadry");
 
     TfrmWypisZKasy leaving(*m_ctx);
     leaving.prepare();
     EXPECT_EQ(misfitsOnSmallestScreen(leaving).join(" | ").toStdString(), "") << "leaving";
+    keepPicture(leaving, "wypis");
 
     TFInicjacja initial(*m_ctx);
     initial.prepare();
     EXPECT_EQ(misfitsOnSmallestScreen(initial).join(" | ").toStdString(), "") << "initial generation";
+    keepPicture(initial, "inicjacja");
 }
 
 } // namespace
