@@ -4,10 +4,12 @@
 #include "app/TFStart.h"
 #include "app/logic/UserList.h"
 #include "common/DateTexts.h"
+#include "common/Dialogs.h"
 #include "common/MonthNames.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "store/Cursor.h"
 #include "widgets/CommandBoundary.h"
 #include "widgets/CursorGrid.h"
 
@@ -156,6 +158,7 @@ void TFGlowny::buildControls()
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(DBGrid1, 1);
     connect(DBGrid1, &widgets::CursorGrid::rowActivated, this, [this] { runCommand(Command::Wybierz); });
+    DBGrid1->installEventFilter(this);
 
     setCentralWidget(central);
 
@@ -427,8 +430,26 @@ void TFGlowny::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
+void TFGlowny::deleteSelectedFund()
+{
+    store::Cursor& funds = m_ctx.dm.TKasy;
+    if (!funds.isOpen() || funds.isEmpty())
+        return;
+    // The grid's own confirmation; the fund deletion rule then checks the right and asks its question.
+    if (!m_ctx.dialogs.askYesNo(QStringLiteral("Usunąć rekord ?"), windowTitle(), Dialogs::No))
+        return;
+    widgets::runCommand(m_ctx.dialogs, [&funds] { funds.remove(); });
+}
+
 bool TFGlowny::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            deleteSelectedFund();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease
         && (watched == pnlRok || watched == pnlMc || watched == pnlDz)) {
         runCommand(Command::ZmianaOkresu);

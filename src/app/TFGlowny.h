@@ -48,6 +48,9 @@ public:
     // Shows the login window for another processing date and rewrites the period panels.
     void changePeriod();
     bool mainWindowInControl() const { return m_inControl; }
+    // Ctrl+Delete in the fund grid: after the grid's confirmation the selected fund's row is deleted
+    // through the fund deletion rule (right, question).
+    void deleteSelectedFund();
 
     // Ends the program when nobody active logged in or the users could not be read.
     std::function<void()> endProgram;

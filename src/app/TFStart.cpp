@@ -6,6 +6,7 @@
 #include "data/Session.h"
 
 #include <QCalendarWidget>
+#include <QStatusTipEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -93,8 +94,16 @@ TFStart::TFStart(RuleContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx
     left->addLayout(dateForm);
     left->addStretch(1);
 
+    lblPodpowiedz = new QLabel(this);
+    lblPodpowiedz->setObjectName("lblPodpowiedz");
+    lblPodpowiedz->setWordWrap(true);
+    lblPodpowiedz->setStyleSheet(QStringLiteral("color: #1f3f8f"));
+    for (QLineEdit* edit : {EditNazwa, EditHaslo})
+        edit->installEventFilter(this);
+
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(lblPodpowiedz, 1);
+    buttons->addStretch(0);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
 
@@ -119,6 +128,26 @@ TFStart::TFStart(RuleContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in a date field confirms the typed value first, then the default button takes it.
+}
+
+bool TFStart::event(QEvent* event)
+{
+    // Hovering a control with a long hint sends it here, as a status bar would get it.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (!tip.isEmpty() || (!EditNazwa->hasFocus() && !EditHaslo->hasFocus()))
+            lblPodpowiedz->setText(tip);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+bool TFStart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            lblPodpowiedz->setText(edit->statusTip());
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFStart::showEvent(QShowEvent* event)

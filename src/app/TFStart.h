@@ -31,6 +31,8 @@ public:
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // Zamknij
     QLabel* lblZmianaOkresu;
+    // The long hint of the field being typed in (a dialog has no status bar to show it).
+    QLabel* lblPodpowiedz;
 
     // Longest texts the name and password fields take.
     static constexpr int NameLength = 10;
@@ -38,6 +40,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormActivate();

@@ -16,14 +16,14 @@ constexpr char16_t kDecimalSeparator = u',';
 
 } // namespace
 
-QString amountText(float amount)
+QString amountText(double amount)
 {
-    if (amount == 0.0f)
+    if (amount == 0.0)
         return QStringLiteral("...  ");
     if (!std::isfinite(amount))
-        return QString::number(double(amount));
+        return QString::number(amount);
 
-    const double rounded = roundMoney(double(amount), 2);
+    const double rounded = roundMoney(amount, 2);
     const QString plain = QString::number(std::fabs(rounded), 'f', 2); // "1234567.50"
     const qsizetype point = plain.indexOf(u'.');
     const QString whole = plain.left(point);

@@ -1,5 +1,8 @@
 #include "common/DateTexts.h"
 
+#include "store/Field.h"
+#include "store/StoreError.h"
+
 #include "common/MonthNames.h"
 
 #include <QRegularExpression>
@@ -47,13 +50,12 @@ QString dateText(const DateTriple& date, DateOrder order, DateTextOptions option
 
 QDate parseDateText(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    // One reading of typed dates for the whole program: the fields' own.
+    try {
+        return store::Field::parseText(store::FieldType::Date, text).toDate();
+    } catch (const store::RuleError&) {
         return {};
-    const DateTriple triple = DateTriple::fromValues(match.captured(1).toInt(), match.captured(2).toInt(),
-                                                     match.captured(3).toInt());
-    return triple.toDate();
+    }
 }
 
 bool isValidDateText(const QString& text)

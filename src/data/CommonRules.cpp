@@ -1,5 +1,6 @@
 #include "data/CommonRules.h"
 
+#include "common/DateTexts.h"
 #include "common/DateTriple.h"
 #include "common/Dialogs.h"
 #include "data/RuleContext.h"
@@ -34,6 +35,14 @@ void guardClosedMonth(TDM& dm, const QDate& date, const QString& message)
         throw store::RuleError(message);
 }
 
+void guardClosedMonth(TDM& dm, store::Cursor& row, const QString& dateField, const QString& message)
+{
+    guardClosedMonth(dm, row.field(dateField).asDate(), message);
+    const QDate stored = row.oldValue(dateField).toDate();
+    if (stored.isValid())
+        guardClosedMonth(dm, stored, message);
+}
+
 void stampWhoChanged(store::Cursor& cursor, const Session& session)
 {
     cursor.setValue("KtoZmienil", session.currentUserId());
@@ -41,13 +50,7 @@ void stampWhoChanged(store::Cursor& cursor, const Session& session)
 
 bool isValidDateText(const QString& text)
 {
-    QDate date;
-    try {
-        date = store::Field::parseText(store::FieldType::Date, text).toDate();
-    } catch (const store::RuleError&) {
-        return false;
-    }
-    return DateTriple::fromDate(date).isValid();
+    return kzp::isValidDateText(text);
 }
 
 void installTypedDateCheck(store::Cursor& cursor, const QString& field, InvalidDate onInvalid, const QString& message)

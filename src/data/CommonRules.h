@@ -32,6 +32,10 @@ bool inClosedMonth(TDM& dm, const QDate& date);
 // Refuses with `message` when the record's date lies in a closed month.
 void guardClosedMonth(TDM& dm, const QDate& date, const QString& message);
 
+// The same for a row being stored: refuses when its date, or the date the row had when its edit
+// began, lies in a closed month. A row of a closed month is frozen, also against moving its date out.
+void guardClosedMonth(TDM& dm, store::Cursor& row, const QString& dateField, const QString& message);
+
 // KtoZmienil := the logged-in user.
 void stampWhoChanged(store::Cursor& cursor, const Session& session);
 

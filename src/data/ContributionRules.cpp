@@ -73,7 +73,7 @@ void beforePost(LedgerState& l, Cursor& c)
         throw RuleError("Data operacji niepoprawna");
     if (c.field("Forma").asString().isEmpty())
         throw RuleError("Forma płatności nie jest określona");
-    rules::guardClosedMonth(l.ctx.dm, c.field("DataOperacji").asDate(),
+    rules::guardClosedMonth(l.ctx.dm, c, "DataOperacji",
                             "Miesiąc jest zamknięty !!! Niemożliwy dopis z wczesniejszą data!!!");
     if (c.field("Operacja").asString().isEmpty())
         throw RuleError("Operacja nie jest określona");

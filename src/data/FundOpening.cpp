@@ -146,14 +146,18 @@ QString FundOpening::locateHrRegister()
     Session& session = m_ctx.session;
     store::Cursor& kasy = m_ctx.dm.TKasy;
     const QString workDir = session.workDir.isEmpty() ? m_ctx.dm.workDir() : session.workDir;
+    // The fund's HR folder is the caption of the message about a missing register in any fund;
+    // only a payroll fund looks for the register there.
+    const QString fundHrFolder = kasy.isOpen() && !kasy.isEmpty() ? kasy.field("SciezkaKadr").asString() : QString();
     QString hrFolder;
     if (kasy.isOpen() && !kasy.isEmpty() && kasy.field("CzyPlace").asBool())
-        hrFolder = kasy.field("SciezkaKadr").asString();
+        hrFolder = fundHrFolder;
 
     const QString path = QDir(workDir).absoluteFilePath(
         hrFolder.isEmpty() ? QStringLiteral("KADRY.DB") : QDir(hrFolder).filePath(QStringLiteral("KADRY.DB")));
     if (!QFileInfo(path).isFile()) {
-        m_ctx.dialogs.error(QStringLiteral("Ustaw scieżkę do zbioru KADRY.DB  i ponownie uruchom program !"), hrFolder);
+        m_ctx.dialogs.error(QStringLiteral("Ustaw scieżkę do zbioru KADRY.DB  i ponownie uruchom program !"),
+                            fundHrFolder);
         return QString();
     }
     session.hrRegisterPath = QDir::cleanPath(path);

@@ -80,7 +80,7 @@ void beforePost(LedgerState& l, Cursor& c)
     TDM& dm = l.ctx.dm;
     if (c.field("DataPozyczki").isNull())
         throw RuleError("Data przyznania pożyczki musi być dobrze określona !!!");
-    rules::guardClosedMonth(dm, c.field("DataPozyczki").asDate(),
+    rules::guardClosedMonth(dm, c, "DataPozyczki",
                             "Miesiąc jest zamknięty !!! Niemożliwy dopis z wcześniejszą datą!!!");
     // Only the odd installment is kept beside the regular one.
     if (kiedyInnaRata(dm) != 0)
@@ -101,14 +101,14 @@ void beforePost(LedgerState& l, Cursor& c)
     rules::stampWhoChanged(c, l.ctx.session);
 }
 
-void afterPost(LedgerState& l, Cursor& c)
+void afterPost(LedgerState& l)
 {
     if (purging(l))
         return;
     l.call(l.hooks.focusMemberList);
     for (LedgerPane pane : {LedgerPane::Loans, LedgerPane::Repayments, LedgerPane::Contributions})
         l.label(pane, QString());
-    supplementary::closePreviousLoan(l, c);
+    supplementary::afterStored(l);
 }
 
 void beforeDelete(LedgerState& l, Cursor& c)
@@ -144,7 +144,11 @@ void install(LedgerState& ledger)
     p.beforeEdit = [l](Cursor& c) { beforeEdit(*l, c); };
     p.afterEdit = [l](Cursor&) { l->label(LedgerPane::Loans, "Zmiana"); };
     p.beforePost = [l](Cursor& c) { beforePost(*l, c); };
-    p.afterPost = [l](Cursor& c) { afterPost(*l, c); };
+    p.afterWrite = [l](Cursor& c) {
+        if (!purging(*l))
+            supplementary::writeClosingRepayment(*l, c);
+    };
+    p.afterPost = [l](Cursor&) { afterPost(*l); };
     p.afterCancel = [l](Cursor&) {
         l->call(l->hooks.focusMemberList);
         l->label(LedgerPane::Loans, QString());
@@ -162,6 +166,7 @@ void uninstall(LedgerState& ledger)
 {
     Cursor& p = ledger.ctx.dm.TPozyczki;
     p.beforeInsert = p.afterInsert = p.beforeEdit = p.afterEdit = p.beforePost = p.afterPost = nullptr;
+    p.afterWrite = nullptr;
     p.afterCancel = p.beforeDelete = p.afterDelete = p.afterScroll = nullptr;
     p.hooks("DataPozyczki").onSetText = nullptr;
     p.hooks("ProcentOdsetek").onGetText = nullptr;

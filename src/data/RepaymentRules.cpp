@@ -74,7 +74,7 @@ void beforePost(LedgerState& l, Cursor& c)
         return;
     if (c.field("DataOperacji").isNull())
         throw RuleError("Data operacji niepoprawna");
-    rules::guardClosedMonth(l.ctx.dm, c.field("DataOperacji").asDate(),
+    rules::guardClosedMonth(l.ctx.dm, c, "DataOperacji",
                             "Miesiąc jest zamknięty !!! Nie jest możliwy dopis z wcześniejszą datą!!!");
     c.setValue("Operacja", QStringLiteral("30"));
     if (c.field("Forma").asString().isEmpty())

@@ -1,6 +1,7 @@
 #include "data/SupplementaryLoan.h"
 
 #include "common/Dialogs.h"
+#include "common/MoneyRounding.h"
 #include "data/Balances.h"
 #include "data/LedgerState.h"
 #include "data/TDM.h"
@@ -67,36 +68,40 @@ void chooseOnInsert(LedgerState& l)
         if (dialogs.askYesNo("Czy jest to pożyczka U Z U P E Ł N I A J Ą C A  ?", " ", Dialogs::Yes)) {
             l.supplementary.chosen = true;
             l.supplementary.previousLoan = loan.id;
-            l.supplementary.balance = loan.saldo;
+            // Stored twice (the new loan's KwotaSaldaStarego and the closing repayment): to the grosz.
+            l.supplementary.balance = roundMoney(loan.saldo, 2);
         }
         return;
     }
 }
 
-void closePreviousLoan(LedgerState& l, Cursor& newLoan)
+void writeClosingRepayment(LedgerState& l, Cursor& newLoan)
 {
     if (!l.supplementary.chosen)
         return;
-    const SupplementaryChoice choice = l.supplementary;
+    const SupplementaryChoice& choice = l.supplementary;
+    TDM& dm = l.ctx.dm;
+    store::Database& db = dm.database();
+    const store::TableRef table = dm.TRatyRob.table();
+    store::Statement q = db.prepare(
+        QString("INSERT INTO %1.%2 (\"IdentyfikatorPozyczki\", \"DataOperacji\", \"NrDokumentu\", \"Kwota\", "
+                "\"Operacja\", \"Status\", \"Forma\") VALUES (?, ?, ?, ?, '30', 'U', '*')")
+            .arg(db.schemaFor(table.folder, false), store::quoteIdentifier(table.name)));
+    q.bindInt(1, choice.previousLoan);
+    q.bind(2, store::Field::normalize(store::FieldType::Date, 0, newLoan.field("DataPozyczki").value()));
+    q.bind(3, QStringLiteral("Włączono do Uzupełn."));
+    q.bind(4, roundMoney(choice.balance, 2));
+    q.exec();
+}
+
+void afterStored(LedgerState& l)
+{
+    if (!l.supplementary.chosen)
+        return;
     l.supplementary.reset(); // one closing repayment per supplementary loan
     TDM& dm = l.ctx.dm;
-    Cursor& all = dm.TRatyRob;
-    if (!all.isOpen())
-        all.open();
-    all.insert();
-    try {
-        all.setValue("IdentyfikatorPozyczki", choice.previousLoan);
-        all.setValue("DataOperacji", newLoan.field("DataPozyczki").value());
-        all.setValue("NrDokumentu", QStringLiteral("Włączono do Uzupełn."));
-        all.setValue("Kwota", choice.balance);
-        all.setValue("Operacja", QStringLiteral("30"));
-        all.setValue("Status", QStringLiteral("U"));
-        all.setValue("Forma", QStringLiteral("*"));
-        all.post();
-    } catch (...) {
-        all.cancel();
-        throw;
-    }
+    if (dm.TRatyRob.isOpen())
+        dm.TRatyRob.refresh();
     if (dm.TRaty.isOpen())
         dm.TRaty.refresh();
     dm.TPozyczki.refresh();

@@ -16,9 +16,13 @@ namespace supplementary {
 // past and asks whether the new loan takes it in. Refuses when the user declines a new loan.
 void chooseOnInsert(LedgerState& ledger);
 
-// After the new loan is stored: closes the previous loan with a repayment of its remembered
-// balance, dated on the new loan's date, with status "U" and form "*".
-void closePreviousLoan(LedgerState& ledger, store::Cursor& newLoan);
+// While the new loan is written, in the same transaction: closes the previous loan with a repayment
+// of its remembered balance, dated on the new loan's date, with status "U" and form "*". Either both
+// rows are stored or neither.
+void writeClosingRepayment(LedgerState& ledger, store::Cursor& newLoan);
+
+// After both rows are stored: the loans and repayments on screen show them.
+void afterStored(LedgerState& ledger);
 
 } // namespace supplementary
 } // namespace kzp

@@ -69,7 +69,10 @@ MemberLoansPage::MemberLoansPage(RuleContext& ctx, LedgerRules& rules, QWidget* 
     m_guarantorList2.setFieldNames(
         {"IdentyfikatorPracownika", "Nazwisko", "Imie", "NrPracownika", "IdentyfikatorDzialu", "DataWypisuZKasy"});
     m_guarantorList2.setIndexFieldNames("Nazwisko");
-    m_guarantorList2.addCalculatedField("NazwiskoImie_calc", store::FieldType::String, 61);
+    // The second list shows names exactly as the first one (TZyranci's NazwiskoImie_calc, 20
+    // characters) does, cut at the same width.
+    constexpr int guarantorNameWidth = 20;
+    m_guarantorList2.addCalculatedField("NazwiskoImie_calc", store::FieldType::String, guarantorNameWidth);
     m_guarantorList2.onCalcFields = guarantorListCalc;
 
     Dialogs& d = ctx.dialogs;

@@ -4,6 +4,7 @@
 #include "data/TDM.h"
 #include "widgets/CommandBoundary.h"
 #include "widgets/CursorGrid.h"
+#include "widgets/SmallestScreen.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ TFKadry::TFKadry(RuleContext& ctx, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_note);
-    resize(1220, 520);
+    resize(1000, 520); // wider lists scroll: the window stays whole on a 1024-pixel screen
 }
 
 TFKadry::~TFKadry()
@@ -54,7 +55,7 @@ TFKadry::~TFKadry()
 
 bool TFKadry::prepare()
 {
-    move(307, 6);
+    widgets::placeOnSmallestScreen(*this, QPoint(307, 6));
     m_grid->unbind();
     bool loaded = false;
     widgets::runCommand(m_ctx.dialogs, [&] { loaded = m_register.load(); });

@@ -5,6 +5,7 @@
 #include "store/Cursor.h"
 #include "widgets/CommandBoundary.h"
 #include "widgets/CursorGrid.h"
+#include "widgets/SmallestScreen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ TFPozyczkiZyrowane::TFPozyczkiZyrowane(RuleContext& ctx, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
-    resize(1180, 420);
+    resize(1000, 420); // wider lists scroll: the window stays whole on a 1024-pixel screen
 }
 
 TFPozyczkiZyrowane::~TFPozyczkiZyrowane()
@@ -43,7 +44,7 @@ TFPozyczkiZyrowane::~TFPozyczkiZyrowane()
 
 void TFPozyczkiZyrowane::prepare(int guarantorId, const QString& title)
 {
-    move(307, 6);
+    widgets::placeOnSmallestScreen(*this, QPoint(307, 6));
     m_title->setText(title);
     m_grid->unbind();
     // The calculated amounts show as money, like the stored ones beside them.

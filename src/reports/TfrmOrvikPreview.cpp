@@ -43,7 +43,7 @@ TfrmOrvikPreview::TfrmOrvikPreview(Dialogs& dialogs, FileDialogs& files, Printer
     setObjectName(QStringLiteral("frmOrvikPreview"));
     setWindowTitle(QStringLiteral("Podgląd wydruku : "));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(1000, 760);
+    resize(1000, 700); // whole on a 1024 x 768 screen with its title bar
     buildWindow();
     refreshPageStatus();
 }
@@ -104,20 +104,20 @@ void TfrmOrvikPreview::buildWindow()
     m_zoomSlider->setSingleStep(5);
     m_zoomSlider->setPageStep(20);
     m_zoomSlider->setValue(100);
-    m_zoomSlider->setFixedWidth(100);
+    m_zoomSlider->setFixedWidth(80);
     m_zoomLabel = new QLabel(QStringLiteral("100 %"), bar);
     m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     m_zoomLabel->setMinimumWidth(48);
     m_pageBox = new QLineEdit(QStringLiteral("1"), bar);
     m_pageBox->setObjectName(QStringLiteral("pageBox"));
-    m_pageBox->setFixedWidth(48);
+    m_pageBox->setFixedWidth(40);
     m_pageBox->setAlignment(Qt::AlignRight);
     m_pageBox->installEventFilter(this);
     m_pageCountBox = new QLineEdit(QStringLiteral("1"), bar);
     m_pageCountBox->setObjectName(QStringLiteral("pageCountBox"));
     m_pageCountBox->setReadOnly(true);
     m_pageCountBox->setFocusPolicy(Qt::NoFocus);
-    m_pageCountBox->setFixedWidth(48);
+    m_pageCountBox->setFixedWidth(40);
     m_pageCountBox->setAlignment(Qt::AlignRight);
     // The page box is white only while it is being typed in.
     m_pageBox->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
@@ -142,6 +142,7 @@ void TfrmOrvikPreview::buildWindow()
     bar->addAction(m_open);
     bar->addAction(m_save);
     bar->addAction(m_textPrint);
+    bar->addAction(m_help);
     bar->addSeparator();
     bar->addAction(m_close);
 
@@ -196,8 +197,8 @@ void TfrmOrvikPreview::showReport(report::Report& report)
 void TfrmOrvikPreview::renderReport(report::Report& report)
 {
     detach();
-    if (!report.title().isEmpty())
-        setWindowTitle(QStringLiteral("Podgląd wydruku : ") + report.title());
+    // Each report shows its own title; one without a title leaves none of the previous one.
+    setWindowTitle(QStringLiteral("Podgląd wydruku : ") + report.title());
     auto pages = std::make_shared<report::PageSet>(report.run([this](int percent) { showProgress(percent); }));
     attach(std::move(pages));
     m_save->setEnabled(true);

@@ -76,6 +76,9 @@ public:
     Handler beforeEdit, afterEdit, beforePost, afterPost;
     Handler beforeCancel, afterCancel, beforeDelete, afterDelete;
     Handler afterScroll, onCalcFields;
+    // Runs right after the row is written, in the same transaction: what it writes is stored with
+    // the row or not at all. When it throws, the row is not stored and the insert or edit stays open.
+    Handler afterWrite;
     std::function<PostErrorAction(Cursor&, const StoreError&)> onPostError;
 
     // --- life ------------------------------------------------------------------------------
@@ -142,6 +145,8 @@ public:
     QStringList fieldNames() const;
     QVariant value(const QString& name) { return field(name).value(); }
     void setValue(const QString& name, const QVariant& value) { field(name).setValue(value); }
+    // The stored value of a field as it was when the edit began; null while inserting or browsing.
+    QVariant oldValue(const QString& name);
 
     // --- rows for data-aware grids ---------------------------------------------------------
     // Reads the rows at the positions [first, first+count), calculated fields included.

@@ -2,8 +2,19 @@
 #include "store/Cursor.h"
 
 #include "store/Database.h"
+#include "store/Transaction.h"
+
+#include <optional>
 
 namespace store {
+
+QVariant Cursor::oldValue(const QString& name)
+{
+    const int index = field(name).index();
+    if (m_state != State::Edit || index >= m_saved.values.size())
+        return QVariant();
+    return m_saved.values[index];
+}
 
 void Cursor::insert()
 {
@@ -91,6 +102,10 @@ void Cursor::post()
         return;
     if (beforePost)
         beforePost(*this);
+    std::optional<Transaction> together;
+    if (afterWrite)
+        together.emplace(m_db);
+    const qint64 rowidBefore = m_current.rowid;
     for (;;) {
         try {
             write();
@@ -101,6 +116,16 @@ void Cursor::post()
                 continue;
             if (action == PostErrorAction::Abort)
                 throw Abort();
+            throw;
+        }
+    }
+    if (together) {
+        try {
+            afterWrite(*this);
+            together->commit();
+        } catch (...) {
+            together.reset(); // rolls the row back with whatever was written beside it
+            m_current.rowid = rowidBefore;
             throw;
         }
     }

@@ -3,6 +3,7 @@
 #include "store/Cursor.h"
 #include "store/StoreError.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace store {
@@ -49,7 +50,23 @@ bool Field::asBool() const { return m_cursor->rawValue(m_index).toBool(); }
 
 void Field::setValue(const QVariant& value)
 {
-    m_cursor->setRawValue(m_index, normalize(type(), size(), value), true);
+    const QVariant v = normalize(type(), size(), value);
+    if (kind() == FieldKind::Data && !v.isNull()) {
+        if (type() == FieldType::Money)
+            checkAmount(v.toDouble());
+        else if (type() == FieldType::Float && !std::isfinite(v.toDouble()))
+            throw RuleError(QStringLiteral("Wartość nie jest poprawną liczbą !!!"));
+    }
+    m_cursor->setRawValue(m_index, v, true);
+}
+
+void Field::checkAmount(double amount)
+{
+    if (!std::isfinite(amount))
+        throw RuleError(QStringLiteral("Kwota nie jest poprawną liczbą !!!"));
+    if (std::fabs(amount) > MaxAmount)
+        throw RuleError(QStringLiteral("Kwota %1 zł przekracza dopuszczalne 999 999 999,99 zł !!!")
+                            .arg(std::fabs(amount) < 1e15 ? groupedAmount(amount) : QString::number(amount, 'g', 6)));
 }
 
 QString Field::displayText() const
@@ -113,7 +130,25 @@ QVariant Field::parseText(FieldType type, const QString& input)
             throw RuleError(QString("„%1” nie jest poprawną liczbą całkowitą.").arg(text));
         return QVariant(int(v));
     }
-    case FieldType::Money:
+    case FieldType::Money: {
+        QString t = text;
+        t.remove(QStringLiteral("zł")).remove(' ').remove(QChar(0xA0)).replace(',', '.');
+        // Plain decimal notation only: "1e308" is no amount a clerk types.
+        static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]*)(?:\\.([0-9]*))?$"));
+        const QRegularExpressionMatch match = pattern.match(t);
+        if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(2).isEmpty()))
+            throw RuleError(QString("„%1” nie jest poprawną liczbą.").arg(text));
+        QString decimals = match.captured(2);
+        while (decimals.endsWith('0'))
+            decimals.chop(1);
+        if (decimals.size() > 2)
+            throw RuleError(QString("Kwota „%1” ma więcej niż dwa miejsca po przecinku !!!").arg(text));
+        const double v = t.toDouble(&ok);
+        if (!ok)
+            throw RuleError(QString("„%1” nie jest poprawną liczbą.").arg(text));
+        checkAmount(v);
+        return QVariant(v);
+    }
     case FieldType::Float: {
         QString t = text;
         t.remove(QStringLiteral("zł")).remove(' ').remove(QChar(0xA0)).replace(',', '.');
@@ -123,10 +158,13 @@ QVariant Field::parseText(FieldType type, const QString& input)
         return QVariant(v);
     }
     case FieldType::Date: {
-        QString t = text;
-        t.replace('/', '-').replace('.', '-');
-        const QDate d = QDate::fromString(t, "yyyy-MM-dd");
-        if (!d.isValid())
+        // Year-month-day as the date editor takes it: month and day with or without a leading zero.
+        static const QRegularExpression pattern(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
+        const QRegularExpressionMatch match = pattern.match(text);
+        const QDate d = match.hasMatch()
+                            ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
+                            : QDate();
+        if (!d.isValid() || d.year() < 1)
             throw RuleError(QString("„%1” nie jest poprawną datą.").arg(text));
         return QVariant(d);
     }

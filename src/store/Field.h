@@ -61,6 +61,10 @@ public:
     static QVariant parseText(FieldType type, const QString& text);
     // Converts a value to the field's type: ints, doubles, QDate, bool, QString; null stays null.
     static QVariant normalize(FieldType type, int size, const QVariant& value);
+    // The largest amount a money field holds, in absolute value.
+    static constexpr double MaxAmount = 999999999.99;
+    // Refuses (RuleError) an amount that is not a finite number or lies beyond MaxAmount.
+    static void checkAmount(double amount);
 
 private:
     Cursor* m_cursor = nullptr;

@@ -51,6 +51,7 @@ bool FieldLineEdit::commit()
     if (m_committing || !hasPendingText() || !m_binding.canWrite())
         return true;
     const QString typed = text();
+    const QVariant before = m_binding.field().value();
     m_committing = true;
     const bool ok = m_binding.write([&](store::Field& f) { f.setText(typed); });
     m_committing = false;
@@ -58,7 +59,13 @@ bool FieldLineEdit::commit()
         refresh();
         return true;
     }
-    setText(typed);
+    // A refusal that changed the field (a date emptied before it was refused) shows the field as it
+    // is now; one that left the field alone keeps the typed text to be put right.
+    const store::Field after = m_binding.field();
+    if (after.isValid() && after.value() != before)
+        refresh();
+    else
+        setText(typed);
     setFocus(Qt::OtherFocusReason);
     return false;
 }

@@ -30,8 +30,7 @@ void wireLedgerCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rul
                 printing.print(*s1, true, QString(), 1);
             });
             departments.exec();
-        },
-        true);
+        });
 }
 
 } // namespace kzp

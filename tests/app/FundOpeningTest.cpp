@@ -195,5 +195,17 @@ TEST_F(FundOpeningTest, TheHrRegisterIsLookedUpForPayrollFunds)
     }
 }
 
+TEST_F(FundOpeningTest, AMissingRegisterIsReportedUnderTheFundsHrFolderInAnyFund)
+{
+    addFund(4, "Bez płac", false, true, "brak");
+    logInAs(m_clerk, {2003, 5, 31});
+    selectFund(4);
+    // Looked up (as the HR window does) in the working directory, where there is none.
+    EXPECT_TRUE(FundOpening(*m_ctx).locateHrRegister().isEmpty());
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().text, "Ustaw scieżkę do zbioru KADRY.DB  i ponownie uruchom program !");
+    EXPECT_EQ(m_dialogs.last().caption, "brak");
+}
+
 } // namespace
 } // namespace kzp::test

@@ -77,3 +77,16 @@ TEST_F(LedgerCommandsTest, DepartmentsWindowPreviewsTheDepartmentList)
     EXPECT_EQ(previewPages, 1);
     EXPECT_TRUE(caption.contains("Słownik - Działy")) << caption.toStdString();
 }
+
+TEST_F(LedgerCommandsTest, TheDepartmentsWindowLetsTheProgramBeClosed)
+{
+    // Only the sub-windows of Wybierz, the fund register, company data, users and the password
+    // change keep the main window from ending the program.
+    bool inControl = false;
+    whenModal([&](QWidget* w) {
+        inControl = m_window->mainWindowInControl();
+        w->close();
+    });
+    m_window->runCommand(Command::Dzialy);
+    EXPECT_TRUE(inControl);
+}

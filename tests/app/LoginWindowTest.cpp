@@ -1,6 +1,8 @@
 // The login window at the first activation of the main window, and the period change.
 #include "MainWindowFixture.h"
 
+#include <QApplication>
+
 #include "app/TFStart.h"
 #include "support/PolishTyping.h"
 #include "widgets/CursorGrid.h"
@@ -106,6 +108,25 @@ TEST_F(LoginWindowTest, AnInactiveUserOrNoLoginEndsTheProgram)
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
     EXPECT_EQ(m_ended, 2);
     EXPECT_EQ(m_session.currentUser.identyfikator, 0);
+}
+
+TEST_F(LoginWindowTest, TheLongHintOfTheFieldBeingTypedInIsShown)
+{
+    const QString longHint =
+        "Dane użytkownika są bardzo istotne gdyż są drukowane w dokumentach np:PIT, listy wypłat itp...";
+    QString shownForName, shownForPassword;
+    whenModal([&](QWidget*) {
+        start().EditNazwa->setFocus();
+        QApplication::processEvents();
+        shownForName = start().lblPodpowiedz->isVisible() ? start().lblPodpowiedz->text() : QString();
+        start().lblPodpowiedz->clear();
+        QTest::keyClick(start().EditNazwa, Qt::Key_Tab);
+        shownForPassword = start().lblPodpowiedz->text();
+        start().close();
+    });
+    m_window->firstActivation();
+    EXPECT_EQ(shownForName, longHint);
+    EXPECT_EQ(shownForPassword, longHint);
 }
 
 TEST_F(LoginWindowTest, FieldsTakeTheLongestNameAndPassword)

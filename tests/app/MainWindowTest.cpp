@@ -2,6 +2,12 @@
 #include "MainWindowFixture.h"
 
 #include "app/TFInformacja.h"
+#include "data/DepartmentRules.h"
+#include "data/FundRegisterRules.h"
+#include "data/LedgerRules.h"
+#include "data/UserRules.h"
+#include "reports/ReportPrinting.h"
+#include "wiring/Commands.h"
 #include "app/TFStart.h"
 #include "data/TableNames.h"
 #include "store/Tables.h"
@@ -24,19 +30,49 @@ const QString NoAdmin = QStringLiteral("Nie masz uprawnień administratora !!!")
 
 class MainWindowTest : public MainWindowFixture {
 protected:
+    // The main window with the record rules and the command wiring that main gives it.
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        installFundRegisterRules(*m_ctx);
+        installUserRules(*m_ctx);
+        installDepartmentRules(*m_ctx);
+        m_rules = installLedgerRules(*m_ctx);
+        m_printing = std::make_unique<ReportPrinting>(m_dialogs, m_window.get());
+        wireCommands(*m_window, *m_ctx, *m_rules, *m_printing);
         addFund(1, "Kasa z płacami", true);
         m_dm->TKasy.first();
     }
-    // Every command gets an opener that only counts, so a refused command shows as no count.
-    void countOpeners()
+    void TearDown() override
+    {
+        m_watch.reset();
+        m_printing.reset();
+        m_rules.reset();
+        MainWindowFixture::TearDown();
+    }
+    // Records every window a command opens, and closes it again. A command the program has no
+    // window for yet records its own name, so that it shows whether its checks let it through.
+    void watchOpenings()
     {
         for (int c = int(Command::Wybierz); c <= int(Command::Informacja); ++c)
-            m_window->setOpener(Command(c), [this, c] { m_opened.append(Command(c)); });
+            if (!m_window->hasOpener(Command(c)))
+                m_window->setOpener(Command(c), [this, c] { m_opened << QStringLiteral("polecenie %1").arg(c); });
+        m_watch = std::make_unique<QTimer>();
+        m_watch->setInterval(5);
+        QObject::connect(m_watch.get(), &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                m_opened << QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        m_watch->start();
     }
-    QList<Command> m_opened;
+    static QString unwired(Command c) { return QStringLiteral("polecenie %1").arg(int(c)); }
+
+    QStringList m_opened;
+    std::unique_ptr<QTimer> m_watch;
+    std::unique_ptr<LedgerRules> m_rules;
+    std::unique_ptr<ReportPrinting> m_printing;
 };
 
 QStringList menuTexts(QMenu* menu)
@@ -91,15 +127,18 @@ TEST_F(MainWindowTest, EveryCommandIsInItsPlaces)
         QAbstractButton* button = m_window->buttonOf(c.command);
         EXPECT_EQ(button ? button->text() : QString(), c.button);
     }
-    for (Command wired : {Command::ZmianaOkresu, Command::Zamknij, Command::Informacja})
-        EXPECT_TRUE(m_window->buttonOf(wired) ? m_window->buttonOf(wired)->isEnabled()
-                                              : m_window->actionsOf(wired).first()->isEnabled());
-    for (Command later : {Command::Wybierz, Command::DokumentyKsiegowe, Command::Z1, Command::F3,
-                          Command::UsunDane, Command::ZamknijMiesiac}) {
-        for (QAction* a : m_window->actionsOf(later))
-            EXPECT_FALSE(a->isEnabled()) << int(later);
-        if (QAbstractButton* b = m_window->buttonOf(later))
-            EXPECT_FALSE(b->isEnabled()) << int(later);
+    // A command is enabled exactly when the program has its window; the member card and the
+    // departments are part of it.
+    for (Command wired : {Command::Wybierz, Command::Dzialy, Command::ZmianaOkresu, Command::Zamknij,
+                          Command::Informacja})
+        EXPECT_TRUE(m_window->hasOpener(wired)) << int(wired);
+    EXPECT_TRUE(m_window->btnWybierz->isEnabled());
+    for (int c = int(Command::Wybierz); c <= int(Command::Informacja); ++c) {
+        const bool wired = m_window->hasOpener(Command(c));
+        for (QAction* a : m_window->actionsOf(Command(c)))
+            EXPECT_EQ(a->isEnabled(), wired) << c;
+        if (QAbstractButton* b = m_window->buttonOf(Command(c)))
+            EXPECT_EQ(b->isEnabled(), wired) << c;
     }
 }
 
@@ -124,7 +163,7 @@ TEST_F(MainWindowTest, ACommandWithoutItsRightIsRefusedAndNothingOpens)
     const UserSpec onlyActive = clerk("GOSC", {RightActive});
     addUser(onlyActive);
     logInAs(onlyActive, {2003, 5, 31});
-    countOpeners();
+    watchOpenings();
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.command));
         m_dialogs.clear();
@@ -134,6 +173,7 @@ TEST_F(MainWindowTest, ACommandWithoutItsRightIsRefusedAndNothingOpens)
         EXPECT_EQ(m_dialogs.last().caption, UsersCaption);
         EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
     }
+    QTest::qWait(20);
     EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_FALSE(tableExists(fundPath(1), "Dok2003")); // no fund was opened on the way
 
@@ -142,7 +182,8 @@ TEST_F(MainWindowTest, ACommandWithoutItsRightIsRefusedAndNothingOpens)
     for (Command free : {Command::ZmianaHasla, Command::ZamknijMiesiac, Command::AnulujZamkniecie, Command::Informacja})
         m_window->runCommand(free);
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
-    EXPECT_EQ(m_opened.size(), 4);
+    EXPECT_EQ(m_opened, (QStringList{"kzp::TFZmHasla", unwired(Command::ZamknijMiesiac),
+                                     unwired(Command::AnulujZamkniecie), "kzp::TFInformacja"}));
 }
 
 TEST_F(MainWindowTest, TheImportRefusesAFundWithoutPayrollBeforeAskingForTheRight)
@@ -151,7 +192,7 @@ TEST_F(MainWindowTest, TheImportRefusesAFundWithoutPayrollBeforeAskingForTheRigh
     const UserSpec reader = clerk("CZYTELNIK", {RightActive, RightBrowse});
     addUser(reader);
     logInAs(reader, {2003, 5, 31});
-    countOpeners();
+    watchOpenings();
     ASSERT_TRUE(m_dm->TKasy.locate("Identyfikator", {2}));
     m_window->runCommand(Command::PotraceniaZPlac);
     EXPECT_EQ(m_dialogs.texts(), QStringList{"Ta KASA  nie współpracuje z systemem PŁACOWYM "});
@@ -161,11 +202,13 @@ TEST_F(MainWindowTest, TheImportRefusesAFundWithoutPayrollBeforeAskingForTheRigh
 
 TEST_F(MainWindowTest, AFundThatCannotBeOpenedEndsTheCommandWithItsMessages)
 {
-    addFund(2, "Bez folderu", false, false);
+    // A fund row whose folder went missing (the register's own rule makes a folder for every fund added).
+    m_db.exec("INSERT INTO main.kasy (Identyfikator, NazwaKasy, RodzajKasy, CzyPlace) VALUES (2, 'Bez folderu', 'K', 0)");
+    m_dm->TKasy.refresh();
     addFund(3, "Bez rat", false);
     store::Tables(m_db).drop({fundPath(3), table::Raty});
     logInAs({"ADMIN", "Administrator", "admin", {}}, {2003, 5, 31});
-    countOpeners();
+    watchOpenings();
     const QString missingFolder = "Brak folderu danej kasy !!!";
     const QString noData = "Brak danych !!!";
     const QString printCaption = "Kontrola generowania wydruku.";
@@ -209,7 +252,7 @@ TEST_F(MainWindowTest, AFundThatCannotBeOpenedEndsTheCommandWithItsMessages)
     m_window->runCommand(Command::KodyDokumentow);
     m_window->runCommand(Command::SymboleKont);
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
-    EXPECT_EQ(m_opened, (QList<Command>{Command::KodyDokumentow, Command::SymboleKont}));
+    EXPECT_EQ(m_opened, (QStringList{unwired(Command::KodyDokumentow), unwired(Command::SymboleKont)}));
 }
 
 TEST_F(MainWindowTest, ClosingAsksAndIsRefusedWhileASubWindowIsOpen)
@@ -265,6 +308,40 @@ TEST_F(MainWindowTest, EnterInTheGridChoosesTheFund)
     m_window->DBGrid1->bindCursor(m_dm->TKasy, {{"NazwaKasy", "Nazwa  Kasy", 30}});
     QTest::keyClick(m_window->DBGrid1, Qt::Key_Return);
     EXPECT_EQ(m_dialogs.texts(), QStringList{"Nie masz uprawnień do podglądu !!!"});
+}
+
+TEST_F(MainWindowTest, CtrlDeleteInTheGridDeletesAFundThroughTheFundDeletionRule)
+{
+    addFund(2, "Kasa do skasowania", false);
+    m_dm->TKasy.refresh();
+    const auto funds = [&] { return m_dm->TKasy.recordCount(); };
+    const QString rowQuestion = "Usunąć rekord ?";
+
+    const UserSpec clerkOnly = clerk("KASJER", {RightActive, RightBrowse, RightUpdate});
+    addUser(clerkOnly);
+    logInAs(clerkOnly, {2003, 5, 31});
+    ASSERT_TRUE(m_dm->TKasy.locate("Identyfikator", {2}));
+    m_dialogs.answer(Dialogs::Yes);
+    QTest::keyClick(m_window->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{rowQuestion, "Brak uprawnień ADMINISTRATORA do skasowania kasy!!!"}));
+    EXPECT_EQ(funds(), 2);
+
+    logInAs({"ADMIN", "Administrator", "admin", {}}, {2003, 5, 31});
+    ASSERT_TRUE(m_dm->TKasy.locate("Identyfikator", {2}));
+    m_dialogs.clear();
+    m_dialogs.answer(Dialogs::No); // the grid's question
+    QTest::keyClick(m_window->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{rowQuestion});
+    EXPECT_EQ(funds(), 2);
+
+    m_dialogs.clear();
+    m_dialogs.answer(Dialogs::Yes);
+    m_dialogs.answer(Dialogs::Yes); // the rule's own question
+    QTest::keyClick(m_window->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(m_dialogs.shown().size(), 2);
+    EXPECT_EQ(m_dialogs.last().caption, " Wykaz kas");
+    EXPECT_EQ(funds(), 1);
+    EXPECT_FALSE(m_dm->TKasy.locate("Identyfikator", {2}));
 }
 
 TEST_F(MainWindowTest, TheBackupFolderIsMadeBelowTheArchiveFolder)

@@ -106,6 +106,21 @@ TEST_F(Register, TextsAreStoredInTheTablesCodePage)
     EXPECT_FALSE(file.contains(QStringLiteral("Łódź").toUtf8()));
 }
 
+// A register whose header names no code page is read as CP852, the code page of the HR system.
+TEST_F(Register, AnUnmarkedRegisterIsReadAsCp852)
+{
+    QByteArray file = bytes(write(polishPeople(), 852));
+    ASSERT_EQ(uchar(file[0x6A]) | uchar(file[0x6B]) << 8, 852) << "the header's code page word moved";
+    file[0x6A] = 0;
+    file[0x6B] = 0;
+    const RegisterReader::Result r = RegisterReader().read(store(file, QStringLiteral("UNMARKED.DB")));
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.codePage, 852);
+    ASSERT_EQ(r.employees.size(), 3);
+    EXPECT_EQ(r.employees[0].Miejscowosc, QStringLiteral("Łódź"));
+    EXPECT_EQ(r.employees, polishPeople());
+}
+
 TEST_F(Register, ManyRowsAreReadInOrderAndQuickly)
 {
     QList<Employee> people;

@@ -62,13 +62,40 @@ TEST_F(LeavingBalance, OnlyAMemberWithNothingOwedEitherWayLeaves)
             EXPECT_EQ(m_dialogs.texts(), QStringList{Leaving::Done});
             EXPECT_EQ(m_dialogs.last().caption, Leaving::Caption);
         } else {
-            // Nothing stored, nothing said; the typed date waits in the member's edit.
+            // Nothing stored; the clerk is told why, and the typed date is dropped so that no later
+            // store of the member records the leaving.
             EXPECT_TRUE(stored.isNull());
-            EXPECT_TRUE(m_dialogs.shown().isEmpty());
-            EXPECT_TRUE(m_dm->TCzlonkowie.isEditing());
+            ASSERT_EQ(m_dialogs.shown().size(), 1);
+            EXPECT_EQ(m_dialogs.last().caption, Leaving::Caption);
+            EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
+            EXPECT_TRUE(m_dm->TCzlonkowie.field("DataWypisuZKasy").isNull());
+            if (m_dm->TCzlonkowie.isEditing())
+                m_dm->TCzlonkowie.post();
+            EXPECT_TRUE(rows("CZLONKOWIE", {"DataWypisuZKasy"}, QStringLiteral("IdentyfikatorPracownika = %1").arg(member))
+                            .value(0)
+                            .value(0)
+                            .isNull());
         }
         m_dm->TCzlonkowie.cancel();
     }
+}
+
+TEST_F(LeavingBalance, TheRefusalNamesTheContributionsAndTheLoansOwed)
+{
+    EXPECT_EQ(Leaving::notSettledText(250.0, 1200.5),
+              QStringLiteral("Wypis z kasy nie jest możliwy: członek kasy nie jest rozliczony !!!\n\n"
+                             "Wkład do zwrotu : 250,00 zł\nSaldo pożyczek : 1 200,50 zł\nRazem : 1 450,50 zł"));
+    const int member = addMember("Nowak", "Anna", 9);
+    addContribution(member, "20", 100.0);
+    const int loan = addLoan(member, 1000.0, 0, 0, 5.0);
+    addRepayment(loan, 949.5);
+    refreshFund();
+    goToMember(member);
+    m_dm->TCzlonkowie.edit();
+    m_dm->TCzlonkowie.setValue("DataWypisuZKasy", QDate(2003, 6, 30));
+    Leaving leaving(*m_ctx);
+    EXPECT_EQ(leaving.confirm(), Leaving::Outcome::NotSettled);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{Leaving::notSettledText(100.0, 100.5)});
 }
 
 TEST_F(LeavingBalance, NothingIsStoredOrReportedWithoutALeavingDate)

@@ -126,6 +126,25 @@ TEST_F(MemberCard, OpensOnTheFundWithItsCaptionFilterAndLists)
     EXPECT_FALSE(m_rules->hooks().setFunctionLabel);
 }
 
+TEST_F(MemberCard, BothGuarantorListsCutNamesAtTheSameWidth)
+{
+    openFund();
+    const int longName = addMember("Konstantynopolitańczykiewicz", "Bartłomiej", 105);
+    refreshFund();
+    window = std::make_unique<TFCzlonkowie>(*m_ctx, *m_rules);
+    ASSERT_TRUE(window->prepare());
+    MemberLoansPage* loans = window->loansPage();
+    const auto shownName = [&](widgets::FieldLookupCombo* combo) {
+        widgets::CursorTableModel* list = combo->listModel();
+        for (int r = 0; list && r < list->rowCount(); ++r)
+            if (list->fieldValue(r, "IdentyfikatorPracownika") == QVariant(longName))
+                return list->fieldValue(r, "NazwiskoImie_calc").toString();
+        return QStringLiteral("<not listed>");
+    };
+    EXPECT_EQ(shownName(loans->guarantor1()), QStringLiteral("Konstantynopolitańcz")); // 20 characters
+    EXPECT_EQ(shownName(loans->guarantor2()), shownName(loans->guarantor1()));
+}
+
 TEST_F(MemberCard, InterestPanelAndOddInstallmentFollowTheFund)
 {
     openCard();

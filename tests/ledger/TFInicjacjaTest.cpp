@@ -111,6 +111,31 @@ TEST_F(InitialGenerationWindow, AClosedMonthIsRefusedAndNothingIsWritten)
     }
 }
 
+TEST_F(InitialGenerationWindow, RefusedWithoutTheUpdateRightAndWhileAMemberIsEdited)
+{
+    openFund();
+    addMembers();
+    TFInicjacja w(*m_ctx);
+    w.prepare();
+
+    m_session.currentUser.rights[RightUpdate] = false; // browsing only
+    w.addButton()->click();
+    EXPECT_EQ(m_dialogs.texts(), QStringList{"Brak uprawnień do aktualizacji !!!"});
+    EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(generated().isEmpty());
+
+    m_session.currentUser.rights[RightUpdate] = true;
+    m_dialogs.clear();
+    goToMember(fresh);
+    m_dm->TCzlonkowie.edit();
+    m_dm->TCzlonkowie.setValue("Imie", "Kasia");
+    w.addButton()->click();
+    EXPECT_EQ(m_dialogs.texts(), QStringList{"Zapisz lub anuluj zmiany w Członkach kasy!!!"});
+    EXPECT_TRUE(generated().isEmpty());
+    EXPECT_EQ(m_dm->TCzlonkowie.state(), store::Cursor::State::Edit) << "the typed change is left alone";
+    EXPECT_EQ(m_dm->TCzlonkowie.field("Imie").asString(), "Kasia");
+}
+
 TEST_F(InitialGenerationWindow, FundWithoutEntryFeeGetsOnlyOpeningRows)
 {
     FundSetup setup;

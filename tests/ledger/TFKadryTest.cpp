@@ -111,16 +111,18 @@ TEST_F(HrWindow, DoubleClickOnANewNumberStartsAnUnsavedMemberWithThePersonsData)
 
     // Nothing is stored until the member window stores it.
     EXPECT_EQ(rows("CZLONKOWIE", {"Nazwisko"}).size(), before);
-    // Choosing another person replaces the unstored one rather than storing it.
+    // Choosing another person stores the first one through the member rules, never drops it.
     activateRow(w, QStringLiteral("Adamczyk"));
     ASSERT_EQ(m.state(), store::Cursor::State::Insert);
     EXPECT_EQ(m.field("NrPracownika").asInt(), 150);
-    EXPECT_EQ(rows("CZLONKOWIE", {"Nazwisko"}).size(), before);
+    EXPECT_EQ(rows("CZLONKOWIE", {"Nazwisko"}, "NrPracownika = 310"),
+              (QList<QVariantList>{{QStringLiteral("Łukasik")}}));
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
 
     m.post();
     EXPECT_EQ(rows("CZLONKOWIE", {"Nazwisko", "NrPracownika", "PracownikWlasny"}, "NrPracownika = 150"),
               (QList<QVariantList>{{QStringLiteral("Adamczyk"), 150, 1}}));
-    EXPECT_EQ(m_dm->TKasy.field("LicznikNRP").asInt(), 150) << "the counter follows stored numbers";
+    EXPECT_EQ(m_dm->TKasy.field("LicznikNRP").asInt(), 310) << "the counter follows the highest stored number";
 }
 
 TEST_F(HrWindow, AssigningAKnownNumberRefreshesThatMemberAfterYes)
@@ -195,6 +197,24 @@ TEST_F(HrWindow, ChangesTypedBeforeTheRegisterWasOpenedAreNeitherStoredNorDroppe
     EXPECT_EQ(m.field("Uwagi").asString(), QStringLiteral("wpisane ręcznie"));
     EXPECT_EQ(m.field("Nazwisko").asString(), QStringLiteral("Nowakowa"));
     EXPECT_EQ(rows("CZLONKOWIE", {"Uwagi"}).value(0).value(0).toString(), QString());
+}
+
+TEST_F(HrWindow, AnEarlierAssignmentTheRulesRefuseStaysOpenAndTheNextIsNotTaken)
+{
+    TFKadry w(*m_ctx);
+    ASSERT_TRUE(w.prepare());
+    w.show();
+    const int before = m_dm->TCzlonkowie.recordCount();
+    activateRow(w, QStringLiteral("Łukasik"));
+    store::Cursor& m = m_dm->TCzlonkowie;
+    m.setValue("Nazwisko", QString()); // the clerk emptied the surname: the member rules refuse it
+    activateRow(w, QStringLiteral("Adamczyk"));
+
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
+    ASSERT_EQ(m.state(), store::Cursor::State::Insert);
+    EXPECT_EQ(m.field("NrPracownika").asInt(), 310) << "the first person is still there to be put right";
+    EXPECT_EQ(rows("CZLONKOWIE", {"Nazwisko"}).size(), before);
 }
 
 TEST_F(HrWindow, AnUnreadableRegisterIsReportedAndTheWindowIsNotShown)

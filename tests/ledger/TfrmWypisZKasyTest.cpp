@@ -65,7 +65,7 @@ TEST_F(LeavingWindow, MemberWithNoContributionsLeavesAndDropsOutOfTheList)
     EXPECT_FALSE(m_dm->TCzlonkowie.locate(QStringLiteral("IdentyfikatorPracownika"), {member}));
 }
 
-TEST_F(LeavingWindow, MemberWithContributionsInTheFundStaysWithTheDateUnsaved)
+TEST_F(LeavingWindow, MemberWithContributionsInTheFundIsToldAndTheDateIsDropped)
 {
     addContribution(member, "40", 100.0);
     addContribution(member, "20", 150.0);
@@ -77,11 +77,12 @@ TEST_F(LeavingWindow, MemberWithContributionsInTheFundStaysWithTheDateUnsaved)
 
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.outcome(), Leaving::Outcome::NotSettled);
-    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+    EXPECT_EQ(m_dialogs.texts(), QStringList{Leaving::notSettledText(250.0, 0.0)});
     EXPECT_TRUE(storedLeavingDate().isNull());
-    // The member window asks about it when it closes.
-    EXPECT_TRUE(m_dm->TCzlonkowie.isEditing());
-    EXPECT_EQ(m_dm->TCzlonkowie.field("DataWypisuZKasy").asDate(), QDate(2003, 6, 30));
+    // A later "Tak" of the member window cannot store the leaving after all.
+    EXPECT_TRUE(m_dm->TCzlonkowie.field("DataWypisuZKasy").isNull());
+    m_dm->TCzlonkowie.checkBrowseMode();
+    EXPECT_TRUE(storedLeavingDate().isNull());
 }
 
 TEST_F(LeavingWindow, CancelAndEscDropTheTypedDate)

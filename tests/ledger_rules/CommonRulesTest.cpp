@@ -6,6 +6,8 @@
 #include "store/StoreError.h"
 #include "store/Tables.h"
 
+#include <limits>
+
 namespace kzp::test {
 namespace {
 
@@ -46,6 +48,97 @@ TEST_F(Rules, ClosedMonthRefusesItsLastDayAndAcceptsTheNextDay)
     dm->TPozyczki.setValue("DataPozyczki", QDate(2003, 5, 31));
     EXPECT_EQ(refusal([&] { dm->TPozyczki.post(); }),
               "Miesiąc jest zamknięty !!! Niemożliwy dopis z wcześniejszą datą!!!");
+}
+
+TEST_F(Rules, ARowOfAClosedMonthCannotBeMovedIntoAnOpenMonth)
+{
+    setFund("DataZamkniecia", "2003-05-31");
+    const int m = addMember("Nowak", 1);
+    const int loan = addLoan(m, QDate(2003, 5, 20), 1000, 5, 3, 384, 333);
+    const int repayment = addRepayment(loan, 384, QDate(2003, 5, 25));
+    const int contribution = addContribution(m, "20", 30, QDate(2003, 5, 25));
+    const int openLoan = addLoan(m, QDate(2003, 6, 2), 600, 5, 3, 210, 200);
+    const int openRepayment = addRepayment(openLoan, 210, QDate(2003, 6, 3));
+    goToMember(m);
+    struct Case {
+        const char* name;
+        store::Cursor& cursor;
+        std::function<void()> goToRow;
+        const char* dateField;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"contribution", dm->TWplaty, [&] { ASSERT_TRUE(dm->TWplaty.locate("Identyfikator", {contribution})); },
+         "DataOperacji", "Miesiąc jest zamknięty !!! Niemożliwy dopis z wczesniejszą data!!!"},
+        {"repayment", dm->TRaty,
+         [&] {
+             goToLoan(loan);
+             ASSERT_TRUE(dm->TRaty.locate("Identyfikator", {repayment}));
+         },
+         "DataOperacji", "Miesiąc jest zamknięty !!! Nie jest możliwy dopis z wcześniejszą datą!!!"},
+        {"loan", dm->TPozyczki, [&] { goToLoan(loan); }, "DataPozyczki",
+         "Miesiąc jest zamknięty !!! Niemożliwy dopis z wcześniejszą datą!!!"},
+        {"repayment of an open month", dm->TRaty,
+         [&] {
+             goToLoan(openLoan);
+             ASSERT_TRUE(dm->TRaty.locate("Identyfikator", {openRepayment}));
+         },
+         "DataOperacji", "<accepted>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.goToRow();
+        if (&c.cursor == &dm->TPozyczki)
+            dialogs.answer(Dialogs::Yes); // the loan is unpaid: the change is confirmed
+        c.cursor.edit();
+        c.cursor.setValue(c.dateField, QDate(2003, 6, 20));
+        EXPECT_EQ(refusal([&] { c.cursor.post(); }), c.expected);
+        c.cursor.cancel();
+    }
+    EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("WPLATY") + " WHERE DataOperacji = '2003-05-25'").toInt(), 1);
+    EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("RATY") + " WHERE DataOperacji = '2003-05-25'").toInt(), 1);
+    EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("POZYCZKI") + " WHERE DataPozyczki = '2003-05-20'").toInt(), 1);
+}
+
+TEST_F(Rules, AmountsBeyondTheFieldsBoundsOrGroszeAreRefused)
+{
+    const int m = addMember("Nowak", 1);
+    goToMember(m);
+    dm->TWplaty.insert();
+    store::Field amount = dm->TWplaty.field("Kwota");
+    struct Case {
+        const char* typed;
+        QString expected;
+        double stored; // the field's value afterwards
+    };
+    const Case cases[] = {
+        {"12,34", "<accepted>", 12.34},
+        {"12,340", "<accepted>", 12.34},
+        {"-999 999 999,99", "<accepted>", -999999999.99},
+        {"12,345", "Kwota „12,345” ma więcej niż dwa miejsca po przecinku !!!", -999999999.99},
+        {"1000000000", "Kwota 1 000 000 000,00 zł przekracza dopuszczalne 999 999 999,99 zł !!!", -999999999.99},
+        {"1e308", "„1e308” nie jest poprawną liczbą.", -999999999.99},
+        {"inf", "„inf” nie jest poprawną liczbą.", -999999999.99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(refusal([&] { amount.setText(QString::fromUtf8(c.typed)); }), c.expected);
+        EXPECT_EQ(amount.asFloat(), c.stored);
+    }
+    // Values set by the program are held to the same bounds.
+    EXPECT_EQ(refusal([&] { amount.setValue(1e308); }), "Kwota 1e+308 zł przekracza dopuszczalne 999 999 999,99 zł !!!");
+    EXPECT_EQ(refusal([&] { amount.setValue(std::numeric_limits<double>::infinity()); }), "Kwota nie jest poprawną liczbą !!!");
+    dm->TWplaty.cancel();
+
+    // A loan whose installment would exceed the bound is not planned, let alone stored.
+    dm->TPozyczki.insert();
+    dm->TPozyczki.setValue("DataPozyczki", QDate(2003, 6, 10));
+    dm->TPozyczki.setValue("KwotaPozyczki", 999999999.99);
+    dm->TPozyczki.setValue("IloscRat", 1);
+    EXPECT_EQ(refusal([&] { rules->calculateInstallments(); }).left(6), "Kwota ");
+    EXPECT_EQ(refusal([&] { dm->TPozyczki.post(); }), "Suma rat nie daje  KWOTY RAZEM!!!");
+    dm->TPozyczki.cancel();
+    EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("POZYCZKI")).toInt(), 0);
 }
 
 TEST_F(Rules, EmptyClosingDateClosesNothing)
@@ -108,6 +201,9 @@ TEST_F(Rules, TypedDatesHaveThreeBehaviours)
     EXPECT_EQ(dm->TPozyczki.field("DataPozyczki").asDate(), QDate(2003, 6, 1));
     dm->TPozyczki.field("DataPozyczki").setText("2003-06-03");
     EXPECT_EQ(dm->TPozyczki.field("DataPozyczki").asDate(), QDate(2003, 6, 3));
+    // Without leading zeros, as the date editor takes it.
+    dm->TPozyczki.field("DataPozyczki").setText("2003-6-4");
+    EXPECT_EQ(dm->TPozyczki.field("DataPozyczki").asDate(), QDate(2003, 6, 4));
     dm->TPozyczki.cancel();
 
     // A contribution's date is emptied, then refused.
@@ -122,6 +218,8 @@ TEST_F(Rules, TypedDatesHaveThreeBehaviours)
     dm->TCzlonkowie.edit();
     dm->TCzlonkowie.field("DataWpisuDoKasy").setText("2003-01-15");
     EXPECT_EQ(dm->TCzlonkowie.field("DataWpisuDoKasy").asDate(), QDate(2003, 1, 15));
+    dm->TCzlonkowie.field("DataWpisuDoKasy").setText("2003-2-5"); // taken, never emptied
+    EXPECT_EQ(dm->TCzlonkowie.field("DataWpisuDoKasy").asDate(), QDate(2003, 2, 5));
     EXPECT_EQ(refusal([&] { dm->TCzlonkowie.field("DataWpisuDoKasy").setText("2003-02-30"); }), "<accepted>");
     EXPECT_TRUE(dm->TCzlonkowie.field("DataWpisuDoKasy").isNull());
     EXPECT_EQ(refusal([&] { dm->TCzlonkowie.field("DataWpisuDoKasy").setText(""); }), "<accepted>");

@@ -22,6 +22,10 @@ TEST(InstallmentPlan, OddInstallmentCarriesTheRestAndTheInterest)
         {"last odd", 3, 1000, 1050, 1, {333, 333, 384}},
         {"one installment", 1, 500, 510, 0, {500, 510, 500}},
         {"supplementary", 4, 1000.5, 1050.53, 1, {250, 250, 300.53}},
+        // 1000 / 6 = 166.67: the regular installment is cut to whole złoty, never rounded up.
+        {"fraction above a half", 6, 1000, 1050, 0, {166, 220, 166}},
+        {"fraction above a half, last odd", 6, 1000, 1050, 1, {166, 166, 220}},
+        {"negative amount is cut towards zero", 3, -1000, -1050, 0, {-333, -384, -333}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +197,59 @@ TEST_F(Loans, ASupplementaryLoanTakesInThePreviousBalance)
     EXPECT_EQ(dm->TPozyczki.field("Status").asString(), "");
     dm->TPozyczki.cancel();
     EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("RATY")).toInt(), 3);
+}
+
+TEST_F(Loans, TheCarriedOverBalanceIsStoredToTheGrosz)
+{
+    setFund("Uzupelniajace", 1);
+    setFund("Procent", 0.0);
+    // 1050 less three repayments is 400.00 on paper and a hair below it in floating point.
+    const int previous = addLoan(member, QDate(2003, 1, 10), 1000, 5, 3, 384, 333);
+    for (double paid : {216.7, 295.72, 137.58})
+        addRepayment(previous, paid, QDate(2003, 3, 10));
+    goToMember(member);
+    dialogs.answer(Dialogs::Yes);
+    dialogs.answer(Dialogs::Yes);
+    startLoan(500, 2, QDate(2003, 6, 10));
+    EXPECT_EQ(value("KwotaSaldaStarego"), 400.0);
+    rules->calculateInstallments();
+    EXPECT_EQ(value("KolejnaRata"), 450.0);
+    EXPECT_EQ(value("RataPierwsza"), 450.0);
+    dm->TPozyczki.post();
+    EXPECT_EQ(sqlValue("SELECT KwotaSaldaStarego FROM " + fundTable("POZYCZKI") + " WHERE Status = 'U'").toDouble(),
+              400.0);
+    EXPECT_EQ(sqlValue("SELECT Kwota FROM " + fundTable("RATY") + " WHERE Status = 'U'").toDouble(), 400.0);
+}
+
+TEST_F(Loans, ASupplementaryLoanAndItsClosingRepaymentAreStoredTogetherOrNotAtAll)
+{
+    setFund("Uzupelniajace", 1);
+    const int previous = addLoan(member, QDate(2003, 1, 10), 1000, 5, 3, 384, 333);
+    addRepayment(previous, 650, QDate(2003, 3, 10));
+    goToMember(member);
+    dialogs.answer(Dialogs::Yes);
+    dialogs.answer(Dialogs::Yes);
+    startLoan(600, 4, QDate(2003, 6, 10));
+    rules->calculateInstallments();
+
+    // The disk fills up between the loan and its closing repayment.
+    const QString schema = db.schemaFor(dm->fundFolder(), false);
+    exec(QString("CREATE TRIGGER %1.full BEFORE INSERT ON RATY BEGIN SELECT RAISE(ABORT, 'database or disk is full'); "
+                 "END").arg(schema));
+    EXPECT_THROW(dm->TPozyczki.post(), store::StoreError);
+    EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("POZYCZKI")).toInt(), 1) << "no loan without its repayment";
+    EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("RATY")).toInt(), 1);
+    EXPECT_EQ(dm->TPozyczki.state(), store::Cursor::State::Insert) << "the typed loan stays open";
+    EXPECT_DOUBLE_EQ(value("KwotaPozyczki"), 600.0);
+    EXPECT_DOUBLE_EQ(value("KwotaSaldaStarego"), 400.0);
+
+    // Once the disk has room, storing again writes both, once.
+    exec(QString("DROP TRIGGER %1.full").arg(schema));
+    dm->TPozyczki.post();
+    EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("POZYCZKI")).toInt(), 2);
+    EXPECT_EQ(sqlValue("SELECT count(*) FROM " + fundTable("RATY") + " WHERE Status = 'U'").toInt(), 1);
+    goToLoan(previous);
+    EXPECT_NEAR(value("Saldo"), 0.0, 1e-9);
 }
 
 TEST_F(Loans, ChangingALoan)

@@ -3,6 +3,7 @@
 #include "report/PreviewWidget.h"
 #include "report/QrpFile.h"
 #include "reports/QtPrinterService.h"
+#include "support/WindowFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -316,6 +318,32 @@ TEST_F(PreviewTest, CloseGoesBackToPageOneAndDetaches)
     EXPECT_FALSE(window.pageSet());
     EXPECT_FALSE(window.canSave());
     EXPECT_EQ(box("pageBox")->text(), "1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreviewTest, FitsTheSmallestScreenWithEveryButtonOnItsToolBar)
+{
+    render(3);
+    EXPECT_EQ(kzp::test::misfitsOnSmallestScreen(window).join(" | ").toStdString(), "");
+    auto* bar = window.findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    QWidget* help = bar->widgetForAction(action("actHelp"));
+    ASSERT_TRUE(help) << "F1 has its button on the tool bar";
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(box("pageCountBox")->isVisible());
+}
+
+TEST_F(PreviewTest, EachReportShowsItsOwnTitle)
+{
+    render(1);
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Podgląd wydruku : Próba wydruku"));
+    auto untitled = pagesReport(1, &row);
+    untitled->setTitle(QString());
+    window.renderReport(*untitled);
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Podgląd wydruku : "));
 }
 
 } // namespace

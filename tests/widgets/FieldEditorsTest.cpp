@@ -79,6 +79,7 @@ TEST_F(FieldEditorsTest, LineEditsWriteTypedTextOrKeepItWhenRefused)
         {"Kwota", "dwa", "dwa", 2.0, "„dwa” nie jest poprawną liczbą."},
         {"DataWpisu", "2003-02-30", "2003-02-30", QDate(2003, 5, 31), "„2003-02-30” nie jest poprawną datą."},
         {"DataWpisu", "2004-01-15", "2004-01-15", QDate(2004, 1, 15), {}},
+        {"DataWpisu", "2004-1-5", "2004-01-05", QDate(2004, 1, 5), {}},
         {"DataWpisu", "", "", QVariant(), {}},
     };
     for (const Case& c : cases) {
@@ -106,6 +107,31 @@ TEST_F(FieldEditorsTest, LineEditsWriteTypedTextOrKeepItWhenRefused)
         delete edit;
         delete other;
     }
+}
+
+TEST_F(FieldEditorsTest, ADateTheRulesEmptyAndRefuseIsShownEmpty)
+{
+    // As the contributions' date: a text that is no date empties the field, then is refused.
+    people->hooks("DataWpisu").onSetText = [](store::Field& f, const QString& text) {
+        try {
+            f.setValue(store::Field::parseText(store::FieldType::Date, text));
+        } catch (const store::RuleError&) {
+            f.clear();
+            throw store::RuleError("Data musi być dobrze określona !!!");
+        }
+    };
+    people->close(); // hooks are taken when the cursor opens
+    people->open();
+    people->setRecNo(2);
+    auto* edit = add(new FieldDateEdit(dialogs, &window));
+    edit->bind(*people, "DataWpisu");
+    add(new FieldLineEdit(dialogs, &window))->bind(*people, "Nazwisko"); // where Tab goes
+    ASSERT_FALSE(people->field("DataWpisu").isNull());
+    typeAndLeave(edit, "2026-02-30");
+
+    EXPECT_EQ(dialogs.texts(), QStringList{"Data musi być dobrze określona !!!"});
+    EXPECT_TRUE(people->field("DataWpisu").isNull());
+    EXPECT_EQ(edit->text(), "") << "the editor shows what the field holds, not the refused text";
 }
 
 TEST_F(FieldEditorsTest, EditorsFollowTheCursorAndAreReadOnlyWhenItIsClosed)

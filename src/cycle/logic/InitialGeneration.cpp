@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/MoneyRounding.h"
 #include "data/Balances.h"
+#include "data/CommonRules.h"
 #include "data/BatchModes.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
@@ -65,6 +66,11 @@ InitialGeneration::Result InitialGeneration::run(const QDate& date)
     Result result;
     TDM& dm = m_ctx.dm;
     Dialogs& dialogs = m_ctx.dialogs;
+    // It writes contributions: the same right as typing them by hand.
+    if (!m_ctx.session.hasRight(RightUpdate)) {
+        dialogs.error(rules::NoUpdateRight, QStringLiteral("Kontrola użytkowników."));
+        return result;
+    }
     if (refusedByClosedMonth(date)) {
         dialogs.error(ClosedMonth, QStringLiteral("Kontrola operacji."));
         return result;
@@ -73,7 +79,7 @@ InitialGeneration::Result InitialGeneration::run(const QDate& date)
     store::Cursor& rows = dm.TWplatyRob;
     if (members.isEditing()) {
         // Walking the members would store or drop the change being typed.
-        dialogs.error(QStringLiteral("Zapisz lub anuluj zmiany danych członków kasy"), QStringLiteral("Kontrola"));
+        dialogs.error(QStringLiteral("Zapisz lub anuluj zmiany w Członkach kasy!!!"), QStringLiteral("Kontrola"));
         return result;
     }
     if (!members.isOpen() || !rows.isOpen())

@@ -143,6 +143,22 @@ void HrRegister::copyPerson(bool newMember)
     member.setValue("NrDomu", kadry.field("NrDomuiMieszkania").asString().left(5));
 }
 
+bool HrRegister::storePending()
+{
+    store::Cursor& member = m_ctx.dm.TCzlonkowie;
+    try {
+        member.post();
+        return !member.isEditing();
+    } catch (const store::RuleError& e) {
+        m_ctx.dialogs.error(e.message(), QStringLiteral("Kontrola"));
+    } catch (const store::Abort&) {
+        // the rule that abandoned the store has said why
+    } catch (const store::StoreError& e) {
+        m_ctx.dialogs.error(e.message(), QStringLiteral("Kontrola"));
+    }
+    return false;
+}
+
 HrRegister::Assignment HrRegister::assignCurrent()
 {
     store::Cursor& kadry = m_ctx.dm.TKadry;
@@ -151,13 +167,16 @@ HrRegister::Assignment HrRegister::assignCurrent()
         return Assignment::Abandoned;
 
     if (member.isEditing()) {
-        // The unstored member of an earlier assignment gives way to this one. Changes the clerk
-        // typed before opening the register are neither stored nor dropped behind his back.
+        // Changes the clerk typed before opening the register are neither stored nor dropped
+        // behind his back.
         if (!m_assignmentPending) {
             m_ctx.dialogs.error(QStringLiteral("Zapisz lub anuluj zmiany danych członków kasy"), QStringLiteral("Kontrola"));
             return Assignment::Abandoned;
         }
-        member.cancel();
+        // The member of an earlier assignment is stored through the member rules before the next
+        // person is taken; when the rules refuse it, it stays open and this assignment ends.
+        if (!storePending())
+            return Assignment::Abandoned;
     }
     m_assignmentPending = false;
 

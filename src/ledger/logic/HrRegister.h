@@ -43,11 +43,13 @@ public:
     // Takes the current person of TKadry into the fund: refreshes the member with the same
     // employee number (after asking) or starts a new member. The member is left in edit or
     // insert for the clerk to complete and store. Any refusal or No ends it silently with the
-    // member's insert or edit cancelled.
+    // member's insert or edit cancelled. An unstored member of an earlier assignment is stored
+    // first; when its store is refused, the refusal is shown and that member stays as it was.
     Assignment assignCurrent();
 
 private:
     void copyPerson(bool newMember);
+    bool storePending();
 
     RuleContext& m_ctx;
     std::chrono::milliseconds m_timeLimit;

@@ -49,6 +49,14 @@ double Leaving::totalBalance()
     return roundMoney(loansBalance(id.asInt()) + wklad, 2);
 }
 
+QString Leaving::notSettledText(double contributions, double loans)
+{
+    auto zl = [](double amount) { return store::Field::defaultText(store::FieldType::Money, amount, true); };
+    return QStringLiteral("Wypis z kasy nie jest możliwy: członek kasy nie jest rozliczony !!!\n\n"
+                          "Wkład do zwrotu : %1\nSaldo pożyczek : %2\nRazem : %3")
+        .arg(zl(contributions), zl(loans), zl(roundMoney(contributions + loans, 2)));
+}
+
 Leaving::Outcome Leaving::confirm()
 {
     store::Cursor& member = m_ctx.dm.TCzlonkowie;
@@ -56,8 +64,14 @@ Leaving::Outcome Leaving::confirm()
     // leaving either.
     if (!member.isEditing() || member.field("DataWypisuZKasy").isNull())
         return Outcome::NoDate;
-    if (!isSettled(totalBalance()))
+    if (!isSettled(totalBalance())) {
+        const int id = member.field("IdentyfikatorPracownika").asInt();
+        const double contributions = roundMoney(m_balances->memberSums(id).wklad, 2);
+        const double loans = roundMoney(loansBalance(id), 2);
+        member.setValue("DataWypisuZKasy", member.oldValue("DataWypisuZKasy"));
+        m_ctx.dialogs.error(notSettledText(contributions, loans), Caption);
         return Outcome::NotSettled;
+    }
     try {
         member.post();
     } catch (const store::RuleError&) {

@@ -10,12 +10,13 @@ struct RuleContext;
 
 // A member leaving the fund: the leaving date typed into the current member (TCzlonkowie) is
 // stored only when the member owes nothing and is owed nothing, i.e. when his loans' balances and
-// his contributions balance add up to zero to the grosz.
+// his contributions balance add up to zero to the grosz. Otherwise the clerk is told both balances
+// and the typed date is dropped, so no later store of the member can record the leaving.
 class Leaving {
 public:
     enum class Outcome {
         Left,        // the member was stored with his leaving date
-        NotSettled,  // a balance remains: nothing stored, the typed date stays as an unsaved change
+        NotSettled,  // a balance remains: nothing stored, the clerk is told the amounts, the typed date is dropped
         NoDate,      // no leaving date typed: nothing stored
         StoreFailed, // the member rules or the database refused to store the member
     };
@@ -32,6 +33,9 @@ public:
     // The sum of the balances of all the member's loans plus his contributions balance, rounded
     // to the grosz. Read from the stored rows, whatever the cursors show.
     double totalBalance();
+    // What a member who still has money in the fund or owes to it is told.
+    static QString notSettledText(double contributions, double loans);
+
     // Stores the leaving when the balance allows it and tells the user the outcome.
     Outcome confirm();
     // Drops the typed date (the member's pending edit).
