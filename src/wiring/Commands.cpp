@@ -1,5 +1,6 @@
 #include "wiring/Commands.h"
 
+#include "wiring/DeductionCommands.h"
 #include "wiring/LedgerCommands.h"
 
 namespace kzp {
@@ -7,6 +8,7 @@ namespace kzp {
 void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, ReportPrinting& printing)
 {
     wireLedgerCommands(mainWindow, ctx, rules, printing);
+    wireDeductionCommands(mainWindow, ctx, printing);
 }
 
 } // namespace kzp
