@@ -23,6 +23,9 @@ struct HookFile {
     // For abandoning appends: the file as it was opened.
     QByteArray originalFixedPart;
     qint64 originalSize = 0;
+    // What followed the records (the end-of-file mark), which the first appended row overwrites.
+    qint64 tailAt = 0;
+    QByteArray originalTail;
     bool restore = false;
     bool closedCleanly = false;
 };
@@ -137,6 +140,8 @@ SAFile hookOpen(const char* filename, const char* access)
     f->write = r.write;
     f->originalFixedPart = fixed.left(32);
     f->originalSize = st.st_size;
+    f->tailAt = qint64(p->header.headerLength) + p->header.recordCount * qint64(p->header.recordLength);
+    readAt(fd, f->tailAt, f->originalTail, int(qMin<qint64>(16, st.st_size - f->tailAt)));
     p->file = f;
     Q_UNUSED(access);
     return reinterpret_cast<SAFile>(f);
@@ -212,7 +217,8 @@ int hookClose(SAFile file)
         if (f->restore || f->failed) {
             // Put the file back byte for byte: rows were only appended and the header's fixed part
             // (record count, date of change) rewritten.
-            ok = writeAt(f->fd, 0, f->originalFixedPart) && ftruncate(f->fd, off_t(f->originalSize)) == 0;
+            ok = writeAt(f->fd, 0, f->originalFixedPart) && writeAt(f->fd, f->tailAt, f->originalTail)
+                 && ftruncate(f->fd, off_t(f->originalSize)) == 0;
             if (!ok)
                 note(f, QStringLiteral("nie udało się przywrócić pliku: %1").arg(systemText(errno)));
         }
@@ -260,7 +266,49 @@ SAHooks makeHooks()
     return h;
 }
 
+// The file being created, for the plain hooks of DBFCreateLL.
+thread_local const QByteArray* creating = nullptr;
+
+SAFile createOpen(const char* filename, const char* access)
+{
+    if (!creating || QByteArray(filename).toLower().endsWith(".cpg"))
+        return nullptr;
+    return reinterpret_cast<SAFile>(fopen(creating->constData(), access));
+}
+SAOffset plainRead(void* p, SAOffset size, SAOffset n, SAFile f) { return fread(p, size, n, reinterpret_cast<FILE*>(f)); }
+SAOffset plainWrite(void* p, SAOffset size, SAOffset n, SAFile f) { return fwrite(p, size, n, reinterpret_cast<FILE*>(f)); }
+SAOffset plainSeek(SAFile f, SAOffset offset, int whence) { return fseeko(reinterpret_cast<FILE*>(f), off_t(offset), whence); }
+SAOffset plainTell(SAFile f) { return ftello(reinterpret_cast<FILE*>(f)); }
+int plainFlush(SAFile f) { return fflush(reinterpret_cast<FILE*>(f)); }
+int plainClose(SAFile f) { return fclose(reinterpret_cast<FILE*>(f)); }
+int plainRemove(const char* filename)
+{
+    // shapelib clears a .cpg of the same name; leave every file but the table alone.
+    Q_UNUSED(filename);
+    return 0;
+}
+
 } // namespace
+
+void* FileHooks::create(const QString& path, const QByteArray& codePage)
+{
+    const QByteArray name = QFile::encodeName(path);
+    creating = &name;
+    SAHooks h{};
+    h.FOpen = createOpen;
+    h.FRead = plainRead;
+    h.FWrite = plainWrite;
+    h.FSeek = plainSeek;
+    h.FTell = plainTell;
+    h.FFlush = plainFlush;
+    h.FClose = plainClose;
+    h.Remove = plainRemove;
+    h.Error = hookError;
+    h.Atof = hookAtof;
+    DBFHandle handle = DBFCreateLL(name.constData(), codePage.constData(), &h);
+    creating = nullptr;
+    return handle;
+}
 
 void* FileHooks::open(const OpenRequest& request, Header* header, HookFile** file)
 {

@@ -8,7 +8,6 @@
 
 #include <optional>
 
-struct SAHooks;
 
 namespace xbase {
 
@@ -31,6 +30,10 @@ public:
     // Opens the file with shapelib through the hooks. Throws Error (Missing, Busy, Unreadable,
     // Damaged) naming the file. The header parsed under the lock is returned in *header.
     static void* open(const OpenRequest& request, Header* header, HookFile** file);
+
+    // Creates an empty table at exactly `path` (shapelib would put its own extension on the name)
+    // and answers shapelib's handle, nullptr when the file cannot be made.
+    static void* create(const QString& path, const QByteArray& codePage);
 
     // Whether a read or write of the file failed since it was opened, and the system's words.
     static bool failed(const HookFile* file, QString* reason);

@@ -58,6 +58,8 @@ bool isNumeric(const FieldInfo& f)
 
 } // namespace
 
+Table::Table(const QString& path) : Table(path, Options{false, false}) {}
+
 Table::Table(const QString& path, Options options) : m_path(path), m_options(options)
 {
     const OpenRequest request{path, options.write, options.exclusive};
@@ -87,7 +89,8 @@ Table::~Table()
 void Table::create(const QString& path, const QList<FieldSpec>& fields, int codePage)
 {
     const QByteArray ldid = "LDID/" + QByteArray::number(TextCodec::markOfCodePage(codePage));
-    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), ldid.constData());
+    QFile::remove(path);
+    auto h = static_cast<DBFHandle>(FileHooks::create(path, ldid));
     if (!h)
         throw Error(Error::Kind::WriteFailed, QStringLiteral("Nie można utworzyć pliku %1").arg(path));
     for (const FieldSpec& f : fields) {
@@ -274,7 +277,7 @@ void Table::writeRaw(qint64 row, int field, const QByteArray& bytes)
     padded.replace('\0', ' ');
     if (padded.size() < f.width)
         padded.append(QByteArray(f.width - padded.size(), ' '));
-    if (!DBFWriteAttributeDirectly(dbf(m_handle), int(row), field, padded.constData())) {
+    if (!DBFWriteAttributeDirectly(dbf(m_handle), int(row), field, padded.data())) {
         throwIfFailed();
         throw Error(Error::Kind::WriteFailed,
                     QStringLiteral("Błąd zapisu pola %1 w pliku %2").arg(f.name, m_path));

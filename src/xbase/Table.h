@@ -57,7 +57,9 @@ public:
         bool exclusive = false;
     };
 
-    explicit Table(const QString& path, Options options = {});
+    // Read only, shared.
+    explicit Table(const QString& path);
+    Table(const QString& path, Options options);
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;

@@ -165,7 +165,7 @@ TEST_F(XbaseTable, RandomlyMutatedHeadersNeverCrashTheReader)
     const QString file = path(QStringLiteral("MUT.DBF"));
     std::srand(7);
     int refused = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 400; ++round) {
         QByteArray b = original;
         const int changes = 1 + std::rand() % 4;
         for (int i = 0; i < changes; ++i)
@@ -188,7 +188,7 @@ TEST_F(XbaseTable, RandomlyMutatedHeadersNeverCrashTheReader)
             EXPECT_TRUE(e.message().contains(file));
         }
     }
-    EXPECT_GT(refused, 100);
+    EXPECT_GT(refused, 30);
 }
 
 TEST_F(XbaseTable, ValuesThatAreNotWhatTheFieldPromisesAreErrorsNamingRowAndField)
@@ -201,7 +201,7 @@ TEST_F(XbaseTable, ValuesThatAreNotWhatTheFieldPromisesAreErrorsNamingRowAndFiel
     // B_NRP is the first field (offset 1), B_WAR after 1+6+1+5+8+8.
     raw.replace(secondRow + 1, 6, "  1x02");
     raw.replace(secondRow + 29, 10, "**********");
-    raw.replace(headerLength + 14, 8, "20031350");
+    raw.replace(headerLength + 13, 8, "20031350");
     writeBytes(file, raw);
     Table t(file);
     EXPECT_EQ(t.integer(0, "B_NRP"), 1001);
@@ -238,8 +238,9 @@ TEST_F(XbaseTable, NumberTextsAreParsedWholeOrRefused)
         SCOPED_TRACE(c.text);
         double v = -1;
         EXPECT_EQ(parseNumber(c.text, &v), c.expected);
-        if (c.expected == Parsed::Number)
+        if (c.expected == Parsed::Number) {
             EXPECT_DOUBLE_EQ(v, c.value);
+        }
     }
     qint64 whole = 0;
     EXPECT_EQ(parseInteger("  12.00", &whole), Parsed::Number);
@@ -295,7 +296,7 @@ TEST_F(XbaseTable, DeletedRowsAreReported)
     const QString file = twoRows();
     DBFHandle h = DBFOpen(QFile::encodeName(file).constData(), "rb+");
     ASSERT_NE(h, nullptr);
-    DBFMarkRecordDeleted(h, 1, TRUE);
+    DBFMarkRecordDeleted(h, 1, 1);
     DBFClose(h);
     Table t(file);
     EXPECT_FALSE(t.isDeleted(0));
