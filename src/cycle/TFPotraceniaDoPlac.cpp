@@ -371,8 +371,9 @@ bool TFPotraceniaDoPlac::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)
-            && m_grid->state() != QAbstractItemView::EditingState) {
+        // A cell being edited has its own editor with the focus: these keys reach the grid only
+        // while it browses.
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
             deleteCurrentRow();
             return true;
         }

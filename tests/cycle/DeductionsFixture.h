@@ -67,7 +67,7 @@ struct FundWorld {
 
 // A working directory with one fund and helpers that write rows straight into its tables.
 class Deductions : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 

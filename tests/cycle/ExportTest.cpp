@@ -21,7 +21,7 @@ const QList<xbase::FieldSpec> PayrollColumns{{"B_NRP", 'N', 6},    {"B_KS", 'C',
                                              {"B_NAZW", 'C', 30},  {"B_LISTA", 'N', 4}};
 
 class Export : public Deductions {
-protected:
+public:
     void SetUp() override
     {
         Deductions::SetUp();

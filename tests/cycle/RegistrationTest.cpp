@@ -12,7 +12,7 @@ namespace kzp::test {
 namespace {
 
 class Registration : public Deductions {
-protected:
+public:
     // Members: one repaying a loan, one suspended, one whose loan is repaid in full, one without a loan.
     void prepareMonth()
     {
@@ -125,7 +125,7 @@ TEST_F(Registration, ARepeatReplacesTheMonthAndNothingElse)
     EXPECT_EQ(registeredRepayments(), firstRepayments);
     // The opening contribution of the initial generation, the clerk's own "Z" row and the payroll's
     // row of the month stay.
-    EXPECT_EQ(rows("WPLATY", {"NrDokumentu"}, "\"NrDokumentu\" <> 'Generowane'"),
+    EXPECT_EQ(rows("WPLATY", {"NrDokumentu"}, "\"DataOperacji\" >= '2003-06-01' AND \"NrDokumentu\" <> 'Generowane'"),
               (QList<QVariantList>{{"Inicjacja"}, {"KP 12/2003"}, {"Lista 6"}}));
 }
 

@@ -39,6 +39,11 @@ void whenModal(std::function<void(QWidget*)> f)
 
 class Worksheet : public Deductions {
 protected:
+    void TearDown() override
+    {
+        window.reset();
+        Deductions::TearDown();
+    }
     void open(const FundSetup& setup = FundSetup())
     {
         makeFund(setup);

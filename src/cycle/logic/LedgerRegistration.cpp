@@ -92,14 +92,14 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
     const store::Tables tables(db);
     if (busy)
         busy(true);
-    struct Done {
+    struct BusyPanel {
         const Busy& busy;
-        ~Done()
+        ~BusyPanel()
         {
             if (busy)
                 busy(false);
         }
-    } done{busy};
+    } panel{busy};
 
     {
         store::Transaction tx(db);

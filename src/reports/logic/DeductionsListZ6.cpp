@@ -98,6 +98,9 @@ struct Z6State {
     QVector<Sums> departmentSums;
     Sums totals;
     int current = -1;
+    // The department of the row printed last: a group's footer prints after the source has moved
+    // on to the next group's first row.
+    int lastDepartment = -1;
 
     const Item& item() const { return items[current]; }
     const Z6Line* line() const { return item().line >= 0 ? &lines[item().line] : nullptr; }
@@ -208,7 +211,13 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
         s->current = -1;
     };
     report->setSource(std::make_shared<report::CallbackSource>(
-        [s] { return ++s->current < s->items.size(); }, [s] { s->current = -1; }, [s] { return int(s->items.size()); }));
+        [s] {
+            if (s->current + 1 >= s->items.size())
+                return false;
+            ++s->current;
+            return true;
+        },
+        [s] { s->current = -1; }, [s] { return int(s->items.size()); }));
 
     report::Band& header = report->pageHeader(9);
     header.addField({0, 0, width * 0.6, 4.5}, [s] { return s->heading.companyName; }).bold();
@@ -252,13 +261,13 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
         foot.addHLine(0.5, xEntry, width - xEntry);
         foot.addLabel({xName, 1, 50, 5.5}, QStringLiteral("Razem dział:")).bold().size(8);
         const auto departmentSum = [s](double Sums::*part) {
-            return [s, part] { return report::formatNumber(s->departmentSums[s->item().department].*part, TotalPattern); };
+            return [s, part] { return report::formatNumber(s->departmentSums[s->lastDepartment].*part, TotalPattern); };
         };
         foot.addField({xEntry, 1, wAmount, 5.5}, departmentSum(&Sums::entryFees), right).size(8);
         foot.addField({xContr, 1, wAmount, 5.5}, departmentSum(&Sums::contributions), right).size(8);
         foot.addField({xInst, 1, wAmount, 5.5}, departmentSum(&Sums::installments), right).size(8);
         foot.addField({xTotal, 1, wAmount - 2, 5.5},
-                      [s] { return report::formatNumber(s->departmentSums[s->item().department].total(), TotalPattern); },
+                      [s] { return report::formatNumber(s->departmentSums[s->lastDepartment].total(), TotalPattern); },
                       right)
             .bold()
             .size(8);
@@ -266,7 +275,10 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
 
     report::Band& detail = report->detail(5);
     detail.setFont(report::Font{QStringLiteral("DejaVu Sans"), 8});
-    detail.beforePrint = [s] { return s->line() != nullptr; };
+    detail.beforePrint = [s] {
+        s->lastDepartment = s->item().department;
+        return s->line() != nullptr;
+    };
     detail.addField({xLp, 0, 9, 5}, [s] { return QString::number(s->item().number) + QLatin1Char('.'); });
     detail.addField({xName, 0, 55, 5}, [s] { return s->line()->name; });
     detail.addField({xDept, 0, 12, 5}, [s] { return s->line()->departmentSymbol; });
