@@ -97,7 +97,7 @@ TFPotraceniaDoPlac::TFPotraceniaDoPlac(RuleContext& ctx, QWidget* parent)
     QPushButton* all = add(QStringLiteral("BBKasujAll"), QStringLiteral("Kasuj (S) "),
                            QStringLiteral("Skasuj  raty/włady   (wszystkie - ze STATUSEM )  czyli te zarejestrowane w kasie"),
                            &TFPotraceniaDoPlac::deleteAll);
-    all->setStyleSheet(QStringLiteral("QPushButton { color: #c00000; font-weight: bold; }"));
+    all->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #c00000; font-weight: bold; }"));
     buttons->addSpacing(12);
     add(QStringLiteral("BitBtn1"), QStringLiteral("Export do PLACE"),
         QStringLiteral("Export  RAT (potrąceń) do systemu PŁACE  (bez Statusu   i ustawienie Statusu na --->P"),
@@ -234,14 +234,14 @@ void TFPotraceniaDoPlac::prepare()
     setWindowTitle(QStringLiteral("Generowanie  rat i składek   za  miesiąc   :  ") + month.title());
     m_fund->setText(dm.TKasy.field("NazwaKasy").asString());
     m_worksheet.open();
-    m_grid->bindCursor(dm.TPotr, {widgets::gridColumn("Nazwisko", QStringLiteral("Nazwisko"), 28),
+    m_grid->bindCursor(dm.TPotr, {widgets::gridColumn("Nazwisko", QStringLiteral("Nazwisko"), 24),
                                   widgets::gridColumn("NrPracownika", QStringLiteral("NrPrac."), 8),
-                                  widgets::gridColumn("DataOperacji", QStringLiteral("DataOperacji"), 11),
-                                  widgets::gridColumn("OpisOperacji1", QStringLiteral("Operacja"), 11),
-                                  widgets::gridColumn("Kwota", QStringLiteral("Kwota"), 11, true),
-                                  widgets::gridColumn("Status", QStringLiteral("Status"), 6),
-                                  widgets::gridColumn("KtoZmienil", QStringLiteral("KtoZmienil"), 9),
-                                  widgets::gridColumn("IdentyfikatorPracownika", QStringLiteral("Id prac."), 8)});
+                                  widgets::gridColumn("DataOperacji", QStringLiteral("Data"), 10),
+                                  widgets::gridColumn("OpisOperacji1", QStringLiteral("Operacja"), 9),
+                                  widgets::gridColumn("Kwota", QStringLiteral("Kwota"), 10, true),
+                                  widgets::gridColumn("Status", QStringLiteral("Status"), 5),
+                                  widgets::gridColumn("KtoZmienil", QStringLiteral("Zmienił"), 6),
+                                  widgets::gridColumn("IdentyfikatorPracownika", QStringLiteral("Id prac."), 6)});
     installDeductionDelegates(*m_grid, m_ctx);
     m_navigator->bindCursor(dm.TPotr);
     button(QStringLiteral("BitBtn1"))->setEnabled(dm.TKasy.field("CzyPlace").asBool());

@@ -37,7 +37,7 @@ void writePayrollTable(store::Database& db, const QString& membersTable, const Q
         const qint64 number = q.int64(0);
         for (const auto& [code, text, amount] :
              {std::tuple{"100", "Wynagrodzenie zasadnicze", 3200.0 + 37 * (n % 11)},
-              std::tuple{"210", "Premia uznaniowa – dział", 250.0 + 15 * (n % 4)}}) {
+              std::tuple{"210", "Premia uznaniowa - dział", 250.0 + 15 * (n % 4)}}) {
             const qint64 row = t.appendRow();
             t.setInteger(row, "B_NRP", number);
             t.setText(row, "B_KS", "W");
