@@ -232,9 +232,9 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
     titleBand.addLabel({0, 13, width, 4.5}, filter).size(8);
 
     // Column positions, millimetres from the left margin.
-    const double xLp = 0, xName = 10, xDept = 66, xNr = 78, xEntry = 92, xContr = 116, xInst = 140, xTotal = 164,
+    const double xLp = 0, xName = 10, xDept = 63, xNr = 75, xEntry = 89, xContr = 112, xInst = 136, xTotal = 163,
                  xMark = width - 6;
-    const double wAmount = 24;
+    const double wAmount = 22;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
     report::Band& columns = report->columnHeader(9);
     columns.addHLine(0.2, 0, width);
@@ -244,7 +244,7 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
     columns.addLabel({xNr, 0.5, 14, 8}, QStringLiteral("Nr prac.")).bold().size(8);
     columns.addLabel({xEntry, 0.5, wAmount, 8}, QStringLiteral("Wpisowe"), right).bold().size(8);
     columns.addLabel({xContr, 0.5, wAmount, 8}, QStringLiteral("Wkłady"), right).bold().size(8);
-    columns.addLabel({xInst, 0.5, wAmount, 8}, QStringLiteral("Spłata pożyczki"), right).bold().size(8);
+    columns.addLabel({xInst, 0.5, wAmount + 4, 8}, QStringLiteral("Spłata pożyczki"), right).bold().size(8);
     columns.addLabel({xTotal, 0.5, wAmount - 2, 8}, QStringLiteral("R a z e m"), right).bold().size(8);
     columns.addHLine(8.8, 0, width);
 
@@ -265,7 +265,7 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
         };
         foot.addField({xEntry, 1, wAmount, 5.5}, departmentSum(&Sums::entryFees), right).size(8);
         foot.addField({xContr, 1, wAmount, 5.5}, departmentSum(&Sums::contributions), right).size(8);
-        foot.addField({xInst, 1, wAmount, 5.5}, departmentSum(&Sums::installments), right).size(8);
+        foot.addField({xInst, 1, wAmount + 4, 5.5}, departmentSum(&Sums::installments), right).size(8);
         foot.addField({xTotal, 1, wAmount - 2, 5.5},
                       [s] { return report::formatNumber(s->departmentSums[s->lastDepartment].total(), TotalPattern); },
                       right)
@@ -285,10 +285,10 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
     detail.addField({xNr, 0, 14, 5}, [s] { return QString::number(s->line()->number); });
     detail.addField({xEntry, 0, wAmount, 5}, [s] { return amount(s->line(), s->line()->entryFees); }, right);
     detail.addField({xContr, 0, wAmount, 5}, [s] { return amount(s->line(), s->line()->contributions); }, right);
-    detail.addField({xInst, 0, wAmount, 5}, [s] { return amount(s->line(), s->line()->installments); }, right);
+    detail.addField({xInst, 0, wAmount + 4, 5}, [s] { return amount(s->line(), s->line()->installments); }, right);
     detail.addField({xTotal, 0, wAmount - 2, 5}, [s] { return report::formatNumber(s->line()->total(), TotalPattern); },
                     right);
-    detail.addField({xMark, 0, 6, 5}, [s] { return s->line()->changed() ? QStringLiteral("**") : QString(); }).bold();
+    detail.addField({xMark + 1, 0, 5, 5}, [s] { return s->line()->changed() ? QStringLiteral("**") : QString(); }).bold();
 
     report::Band& summary = report->summary(9);
     summary.addHLine(0.5, 0, width, 0.4);
@@ -296,7 +296,7 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
     const auto total = [s](double Sums::*part) { return [s, part] { return report::formatNumber(s->totals.*part, TotalPattern); }; };
     summary.addField({xEntry, 1.5, wAmount, 6}, total(&Sums::entryFees), right).bold().size(8);
     summary.addField({xContr, 1.5, wAmount, 6}, total(&Sums::contributions), right).bold().size(8);
-    summary.addField({xInst, 1.5, wAmount, 6}, total(&Sums::installments), right).bold().size(8);
+    summary.addField({xInst, 1.5, wAmount + 4, 6}, total(&Sums::installments), right).bold().size(8);
     summary.addField({xTotal, 1.5, wAmount - 2, 6}, [s] { return report::formatNumber(s->totals.total(), TotalPattern); },
                      right)
         .bold()
