@@ -28,7 +28,7 @@ public:
     Button show(const Message& m) override { return (m.buttons & Yes) ? Yes : Ok; }
 };
 
-// The synthetic fund opened for May 2003 as the main window opens it.
+// The synthetic fund opened for June 2005 as the main window opens it.
 struct Month {
     QTemporaryDir dir;
     store::Database db;
@@ -42,13 +42,16 @@ struct Month {
     Month()
     {
         db.open(dir.path());
-        bench::makeSyntheticFund(db, dir.path());
+        const QString folder = bench::makeSyntheticFund(db, dir.path());
         db.exec("UPDATE main.kasy SET SciezkaPlac = 'place', KodRata = '613'");
+        // Every member still repays his latest loan: its last five installments are not paid yet.
+        db.exec("DELETE FROM " + store::Tables(db).qualified({folder, "RATY"})
+                + " WHERE NrDokumentu IN ('R16', 'R17', 'R18', 'R19', 'R20')");
         QDir(dir.path()).mkpath("place");
         dm = std::make_unique<kzp::TDM>(db);
         dm->openSharedCursors();
         session.workDir = db.workDir();
-        session.processingDate = kzp::DateTriple::fromValues(2003, 5, 31);
+        session.processingDate = kzp::DateTriple::fromValues(2005, 6, 30);
         session.currentUser.identyfikator = 1;
         for (bool& right : session.currentUser.rights)
             right = true;
@@ -85,7 +88,7 @@ void BM_Generation(benchmark::State& state)
         state.PauseTiming();
         m.clearMonth();
         state.ResumeTiming();
-        kzp::DeductionGeneration(*m.ctx).run(QDate(2003, 5, 31));
+        kzp::DeductionGeneration(*m.ctx).run(QDate(2005, 6, 30));
     }
     state.counters["rows"] = m.rows();
 }
@@ -96,7 +99,7 @@ void BM_Registration(benchmark::State& state)
     Month& m = month();
     m.setPayroll(false);
     m.clearMonth();
-    kzp::DeductionGeneration(*m.ctx).run(QDate(2003, 5, 31));
+    kzp::DeductionGeneration(*m.ctx).run(QDate(2005, 6, 30));
     for (auto _ : state)
         kzp::LedgerRegistration(*m.ctx).run();
     state.counters["rows"] = m.rows();
@@ -108,7 +111,7 @@ void BM_ExportToPayroll(benchmark::State& state)
     Month& m = month();
     m.setPayroll(true);
     m.clearMonth();
-    kzp::DeductionGeneration(*m.ctx).run(QDate(2003, 5, 31));
+    kzp::DeductionGeneration(*m.ctx).run(QDate(2005, 6, 30));
     const QString baza = QDir(m.dir.path()).filePath("place/BAZA.DBF");
     for (auto _ : state) {
         state.PauseTiming();
@@ -127,7 +130,7 @@ void BM_OpenWorksheet(benchmark::State& state)
     Month& m = month();
     m.setPayroll(false);
     if (m.rows() == 0)
-        kzp::DeductionGeneration(*m.ctx).run(QDate(2003, 5, 31));
+        kzp::DeductionGeneration(*m.ctx).run(QDate(2005, 6, 30));
     for (auto _ : state) {
         kzp::TFPotraceniaDoPlac window(*m.ctx);
         window.prepare();

@@ -175,7 +175,9 @@ bool DeductionsWorksheet::deleteAll(const Switch& showWarning, const Progress& p
         if (progress)
             progress(rows, rows);
     }
-    for (store::Cursor* c : {&potr, &dm.TWplaty, &dm.TWplatyRob, &dm.TRaty, &dm.TRatyRob, &dm.TCzlonkowie, &dm.TPozyczki})
+    // The views the clerk sees; the whole-table working cursors are read again when the fund is next
+    // opened (before every command), and nothing here walks them.
+    for (store::Cursor* c : {&potr, &dm.TWplaty, &dm.TRaty, &dm.TCzlonkowie, &dm.TPozyczki})
         if (c->isOpen())
             c->refresh();
     recomputeTotals();

@@ -177,8 +177,9 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
         tx.commit();
     }
     result.done = true;
-    for (store::Cursor* c : {&dm.TPotr, &dm.TWplaty, &dm.TWplatyRob, &dm.TRaty, &dm.TRatyRob, &dm.TCzlonkowie,
-                             &dm.TPozyczki})
+    // The views the clerk sees; the whole-table working cursors are read again when the fund is next
+    // opened (before every command), and nothing here walks them.
+    for (store::Cursor* c : {&dm.TPotr, &dm.TWplaty, &dm.TRaty, &dm.TCzlonkowie, &dm.TPozyczki})
         if (c->isOpen())
             c->refresh();
     m_ctx.dialogs.information(Done, DoneCaption);
