@@ -85,7 +85,9 @@ store::TableStructure Catalogue::potracenia()
     return {{integer("IdentyfikatorPracownika"), autoInc("Identyfikator"), text("Nazwisko", 40),
              integer("NrPracownika"), date("DataOperacji"), money("Kwota"), text("Operacja", 2),
              smallint("KtoZmienil"), text("Status", 1)},
-            {orderBy("Nazwisko;Identyfikator;IdentyfikatorPracownika"), orderBy("IdentyfikatorPracownika")}};
+            // The third index holds everything the worksheet's totals read.
+            {orderBy("Nazwisko;Identyfikator;IdentyfikatorPracownika"), orderBy("IdentyfikatorPracownika"),
+             orderBy("Operacja;Kwota")}};
 }
 
 QList<Catalogue::NamedStructure> Catalogue::fundBaseTables()

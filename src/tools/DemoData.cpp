@@ -2,6 +2,7 @@
 #include "tools/DemoStatements.h"
 
 #include "tools/DemoAccounting.h"
+#include "tools/DemoDeductions.h"
 
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
@@ -77,6 +78,7 @@ struct FundSetup {
     int firstPerson;
     int memberCount;
     QString status; // status of the rows the monthly cycle wrote: "P" from payroll, "Z" generated
+    double interest; // per cent charged on a loan: an employee loan fund lends without interest
 };
 
 // The last day of the month.
@@ -148,8 +150,8 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     }
 
     const QList<FundSetup> funds{
-        {"KZP przy ZM Beskid", "K", true, 50.0, 30.0, 0, 20, "P"},
-        {"ZFM przy ZM Beskid", "M", false, 20.0, 25.0, 12, 16, "Z"},
+        {"KZP przy ZM Beskid", "K", true, 50.0, 30.0, 0, 20, "P", 0.0},
+        {"ZFM przy ZM Beskid", "M", false, 20.0, 25.0, 12, 16, "Z", 5.0},
     };
     store::Cursor& fundRegister = dm.TKasy;
     tx.commit();
@@ -166,7 +168,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
         fundRegister.setValue("KodZwrot", "612");
         fundRegister.setValue("KodRata", "613");
         fundRegister.setValue("KodRataOdsetki", "614");
-        fundRegister.setValue("Procent", 5.0);
+        fundRegister.setValue("Procent", setup.interest);
         fundRegister.setValue("CzyPlace", setup.payroll);
         fundRegister.setValue("KtoZmienil", 1);
         fundRegister.setValue("DataZamkniecia", monthEnd(lastMonth.addMonths(-1)));
@@ -253,7 +255,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
         for (int k = 0; k < memberIds.size(); k += 2) {
             const double amount = 1000.0 * (1 + k % 5);
             const int count = 10;
-            const double interest = roundMoney(amount * 5.0 * 0.01, 2);
+            const double interest = roundMoney(amount * setup.interest * 0.01, 2);
             const double total = amount + interest;
             const double regular = roundMoney(total / count, 2);
             const double first = roundMoney(total - regular * (count - 1), 2);
@@ -262,7 +264,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
             loans.setValue("IdentyfikatorPracownika", memberIds[k]);
             loans.setValue("DataPozyczki", granted.addDays(-14));
             loans.setValue("KwotaPozyczki", amount);
-            loans.setValue("ProcentOdsetek", 5.0);
+            loans.setValue("ProcentOdsetek", setup.interest);
             loans.setValue("IloscRat", count);
             loans.setValue("RataPierwsza", first);
             loans.setValue("KolejnaRata", regular);
@@ -326,6 +328,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     QDir(workDir).mkpath("kadry");
     check(hr::RegisterWriter().write(QDir(workDir).filePath("kadry/KADRY.DB"), register_, &error), error);
     check(hr::RegisterWriter().write(QDir(workDir).filePath("KADRY.DB"), register_, &error), error);
+    addDemoDeductions(db, dm, today);
     addStatementExamples(db, workDir, today);
     addDemoAccounting(db, today);
     return summary;

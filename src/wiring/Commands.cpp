@@ -1,6 +1,7 @@
 #include "wiring/Commands.h"
 
 #include "wiring/AccountingCommands.h"
+#include "wiring/DeductionCommands.h"
 #include "wiring/LedgerCommands.h"
 #include "wiring/StatementCommands.h"
 
@@ -11,6 +12,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireLedgerCommands(mainWindow, ctx, rules, printing);
     wireStatementCommands(mainWindow, ctx, printing);
     wireAccountingCommands(mainWindow, ctx);
+    wireDeductionCommands(mainWindow, ctx, printing);
 }
 
 } // namespace kzp

@@ -86,7 +86,7 @@ const QList<TableCase> cases{
     {"Kas3", "POTR20035",
      "IdentyfikatorPracownika:I Identyfikator:A Nazwisko:S40 NrPracownika:I DataOperacji:D Kwota:M Operacja:S2 "
      "KtoZmienil:N Status:S1",
-     {{"Nazwisko", "Identyfikator", "IdentyfikatorPracownika"}, {"IdentyfikatorPracownika"}}},
+     {{"Nazwisko", "Identyfikator", "IdentyfikatorPracownika"}, {"IdentyfikatorPracownika"}, {"Operacja", "Kwota"}}},
 };
 
 class CatalogueTest : public DataFixture {};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace xbase {
+
+// The path of the file `name` in `folder`, whatever the letter case of either on disk (BAZA.DBF,
+// baza.dbf); folder + "/" + name when there is none. Paths are joined with "/".
+QString findFile(const QString& folder, const QString& name);
+
+// The files of `folder` whose names match the wildcard pattern ("LIS05*.DBF") ignoring letter
+// case, sorted by name.
+QStringList findFiles(const QString& folder, const QString& pattern);
+
+} // namespace xbase
