@@ -1,4 +1,5 @@
 #include "tools/DemoData.h"
+#include "tools/DemoBackups.h"
 
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
@@ -323,6 +324,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     QDir(workDir).mkpath("kadry");
     check(hr::RegisterWriter().write(QDir(workDir).filePath("kadry/KADRY.DB"), register_, &error), error);
     check(hr::RegisterWriter().write(QDir(workDir).filePath("KADRY.DB"), register_, &error), error);
+    makeDemoBackups(workDir, today);
     return summary;
 }
 
