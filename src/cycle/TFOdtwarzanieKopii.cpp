@@ -44,8 +44,10 @@ TFOdtwarzanieKopii::TFOdtwarzanieKopii(RuleContext& ctx, const QString& workDir,
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setMaximumHeight(120);
+    Memo1->setPlaceholderText(QStringLiteral("Przebieg odtwarzania: najpierw kopia bieżących danych, potem odtworzenie."));
     GKatalogi->setRange(0, 1);
     GKatalogi->setValue(0);
+    GKatalogi->setTextVisible(false);
     btnOdtworz->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnAnuluj->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     btnOdtworz->setAutoDefault(false);
@@ -167,7 +169,8 @@ void TFOdtwarzanieKopii::fileGauge(int, int)
 
 void TFOdtwarzanieKopii::currentFile(const QString& text)
 {
-    GKatalogi->setFormat(text.isEmpty() ? QStringLiteral("%p%") : text);
+    GKatalogi->setTextVisible(!text.isEmpty());
+    GKatalogi->setFormat(text);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

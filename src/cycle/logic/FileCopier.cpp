@@ -198,7 +198,7 @@ FileCopier::Result FileCopier::run(const CopyParameters& parameters, CopyObserve
             }
         }
     }
-    observer.currentFile(QString());
+    observer.currentFile(QStringLiteral("Skopiowano zbiorów: %1, błędów: %2").arg(result.files).arg(result.failures + result.damaged));
     observer.log(End);
     return result;
 }
