@@ -66,6 +66,13 @@ TFKasowanieDanych::TFKasowanieDanych(RuleContext& ctx, QWidget* parent)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    m_purge.onWorkEnded = [this] {
+        if (!m_waiting)
+            return;
+        m_waiting = false;
+        pnlCzekaj->hide();
+        QApplication::restoreOverrideCursor();
+    };
 
     auto* yearRow = new QHBoxLayout;
     yearRow->addWidget(yearLabel);
@@ -105,11 +112,7 @@ DataPurge::Result TFKasowanieDanych::purge(const QDate& today)
 {
     DataPurge::Result result;
     widgets::runCommand(m_ctx.dialogs, [&] { result = m_purge.run(SpinEditRok->value(), today); });
-    if (m_waiting) {
-        m_waiting = false;
-        pnlCzekaj->hide();
-        QApplication::restoreOverrideCursor();
-    }
+    m_purge.onWorkEnded(); // also when the work ended by an exception
     btnKasuj->setEnabled(true);
     btnAnuluj->setEnabled(true);
     accept();

@@ -46,10 +46,12 @@ public:
     void currentFile(const QString& text) override;
     void currentFolders(const QString& text) override;
 
+    // Esc and closing wait while the work runs.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void keepPainting();

@@ -43,7 +43,7 @@ public:
     void currentFile(const QString& text) override;
     void currentFolders(const QString& text) override;
 
-protected:
+    // Esc and closing wait while the work runs.
     void reject() override;
 
 private:

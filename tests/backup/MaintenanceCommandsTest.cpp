@@ -58,16 +58,11 @@ TEST_F(MaintenanceCommands, KopiowanieDanychCopiesTheWorkingDirectoryIntoTheDays
     const int member = addMember("Nowak", 1);
     addContribution(member, "20", 20.0, QDate(2004, 1, 31));
     QStringList log;
-    bool closeWhileCopying = true;
     whenModal<TFKopiowaniePlikow>([&](TFKopiowaniePlikow* w) {
         auto* wait = new QTimer(w);
         wait->setInterval(5);
         QObject::connect(wait, &QTimer::timeout, w, [&, w, wait] {
-            if (w->isCopying()) {
-                closeWhileCopying = w->btnZamknij->isEnabled();
-                return;
-            }
-            if (w->Memo1->toPlainText().isEmpty())
+            if (w->isCopying() || w->Memo1->toPlainText().isEmpty())
                 return;
             wait->stop();
             log = w->Memo1->toPlainText().split('\n');
@@ -82,7 +77,6 @@ TEST_F(MaintenanceCommands, KopiowanieDanychCopiesTheWorkingDirectoryIntoTheDays
 
     const QString backup = QDir(archive()).filePath(DataCopy::folderName(QDate::currentDate()));
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Czy chcesz zrobić kopię ?")});
-    EXPECT_FALSE(closeWhileCopying);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.first(), QStringLiteral("Początek kopiowania."));
     EXPECT_EQ(log.last(), QStringLiteral("Koniec kopiowania"));

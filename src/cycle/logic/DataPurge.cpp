@@ -122,6 +122,8 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
         }
         if (!copied) {
             tx.rollback();
+            if (onWorkEnded)
+                onWorkEnded();
             dialogs.error(CopyFailed, Caption);
             result.outcome = Outcome::CopyFailed;
             return result;
@@ -146,6 +148,8 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
                              &m_ctx.dm.TRatyRob})
         if (c->isOpen())
             c->refresh();
+    if (onWorkEnded)
+        onWorkEnded();
 
     if (result.outcome == Outcome::Purged) {
         dialogs.show({Done, Caption, Dialogs::Icon::None, Dialogs::Ok, Dialogs::NoButton});

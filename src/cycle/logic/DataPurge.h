@@ -51,8 +51,10 @@ public:
     // lie after its year). Tells the user the outcome.
     Result run(int year, const QDate& today);
 
-    // Called once the checks have passed and the work starts (the window shows its wait panel).
+    // Called once the checks have passed and the work starts (the window shows its wait panel),
+    // and when it has ended, before the outcome is told.
     std::function<void()> onWorkStarting;
+    std::function<void()> onWorkEnded;
 
 private:
     Result purge(int year);
