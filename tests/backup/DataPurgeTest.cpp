@@ -231,6 +231,25 @@ TEST_F(Purge, AYearInTheFutureOrPurgedBeforeIsRefusedAndNothingChanges)
     EXPECT_EQ(ledger(), purged);
 }
 
+TEST_F(Purge, AChangeBeingTypedIsNeitherStoredNorDropped)
+{
+    const int member = addMember("Nowak", 1);
+    addContribution(member, "20", 20.0, QDate(2003, 1, 31));
+    refreshFund();
+    const QList<QVariantList> untouched = ledger();
+    store::Cursor& members = m_dm->TCzlonkowie;
+    members.edit();
+    members.setValue("Nazwisko", QStringLiteral("Nowak-Kowalska"));
+
+    EXPECT_EQ(DataPurge(*m_ctx).run(2003, Today).outcome, DataPurge::Outcome::Failed);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Zapisz lub anuluj zmiany danych członków kasy")});
+    EXPECT_TRUE(members.isEditing());
+    EXPECT_EQ(members.field("Nazwisko").asString(), QStringLiteral("Nowak-Kowalska"));
+    EXPECT_EQ(ledger(), untouched);
+    EXPECT_FALSE(copyExists(table::Pozyczki, 2003));
+    members.cancel();
+}
+
 TEST_F(Purge, AnExistingCopyIsNeverOverwrittenAndNothingIsPurged)
 {
     const int member = addMember("Nowak", 1);

@@ -98,8 +98,12 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
         return result;
     }
     for (store::Cursor* c : m_ctx.dm.fundCursors())
-        if (c->isEditing())
-            c->cancel();
+        if (c->isEditing()) {
+            // A change being typed is neither stored nor dropped behind the clerk's back.
+            dialogs.error(QStringLiteral("Zapisz lub anuluj zmiany danych członków kasy"), Caption);
+            result.outcome = Outcome::Failed;
+            return result;
+        }
     if (onWorkStarting)
         onWorkStarting();
 
