@@ -1,5 +1,6 @@
 // The program: the working directory is the folder it is started in.
 #include "wiring/Commands.h"
+#include "wiring/MaintenanceCommands.h"
 #include "app/TFGlowny.h"
 #include "data/FundOpening.h"
 #include "common/InstanceLock.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    bool restart = false;
     try {
         store::Database db;
         db.open(workDir);
@@ -74,11 +76,20 @@ int main(int argc, char** argv)
         if (const QScreen* screen = QApplication::primaryScreen())
             glowny.setGeometry(screen->availableGeometry());
         glowny.showMaximized();
-        return app.exec();
+        const int result = app.exec();
+        if (result != kzp::RestartExitCode)
+            return result;
+        restart = true;
     } catch (const store::StoreError& error) {
         fatal(QStringLiteral("Błąd bazy danych: %1").arg(error.message()));
     } catch (const std::exception& error) {
         fatal(QStringLiteral("Błąd programu: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+    // The data module and the windows are gone: the working directory is let go and opened again
+    // by a fresh start (after a backup was restored into it).
+    if (restart) {
+        lock.release();
+        return kzp::relaunchProgram(workDir) ? 0 : 1;
     }
     return 1;
 }

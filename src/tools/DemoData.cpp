@@ -3,6 +3,7 @@
 
 #include "tools/DemoAccounting.h"
 #include "tools/DemoDeductions.h"
+#include "tools/DemoBackups.h"
 
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
@@ -331,6 +332,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     addDemoDeductions(db, dm, today);
     addStatementExamples(db, workDir, today);
     addDemoAccounting(db, today);
+    makeDemoBackups(workDir, today);
     return summary;
 }
 

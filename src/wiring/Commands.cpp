@@ -4,6 +4,7 @@
 #include "wiring/DeductionCommands.h"
 #include "wiring/LedgerCommands.h"
 #include "wiring/StatementCommands.h"
+#include "wiring/MaintenanceCommands.h"
 
 namespace kzp {
 
@@ -13,6 +14,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireStatementCommands(mainWindow, ctx, printing);
     wireAccountingCommands(mainWindow, ctx);
     wireDeductionCommands(mainWindow, ctx, printing);
+    wireMaintenanceCommands(mainWindow, ctx);
 }
 
 } // namespace kzp

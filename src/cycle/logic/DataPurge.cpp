@@ -1,0 +1,313 @@
+#include "cycle/logic/DataPurge.h"
+
+#include "common/Dialogs.h"
+#include "common/MoneyRounding.h"
+#include "data/Balances.h"
+#include "data/BatchModes.h"
+#include "data/RuleContext.h"
+#include "data/TDM.h"
+#include "data/TableNames.h"
+#include "store/Cursor.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "store/StoreError.h"
+#include "store/Tables.h"
+#include "store/Transaction.h"
+
+#include <QHash>
+
+namespace kzp {
+
+namespace {
+
+const QString MembersTable = QStringLiteral("temp.kzp_purge_members");
+
+// What a row of the year or before is: dated on or before the cut, or not dated at all.
+QString oldRow(const QString& alias = QString())
+{
+    const QString field = (alias.isEmpty() ? QString() : alias + '.') + QStringLiteral("\"DataOperacji\"");
+    return QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 <= :cut)").arg(field);
+}
+
+struct Sums {
+    double entryFees = 0;
+    double contributions = 0;
+};
+
+// Raised for the walk of the members: it needs their keys, not their balances.
+class ReportFlagRaised {
+public:
+    explicit ReportFlagRaised(TDM& dm) : m_dm(dm), m_previous(dm.reportFlag()) { dm.setReportFlag(true); }
+    ~ReportFlagRaised() { m_dm.setReportFlag(m_previous); }
+
+private:
+    TDM& m_dm;
+    bool m_previous;
+};
+
+// The members as the members list shows them, in its order.
+QList<int> visibleMembers(store::Cursor& members)
+{
+    QList<int> ids;
+    if (!members.isOpen())
+        return ids;
+    const store::Cursor::Bookmark where = members.bookmark();
+    members.disableControls();
+    for (members.first(); !members.eof(); members.next())
+        ids << members.field("IdentyfikatorPracownika").asInt();
+    if (members.bookmarkValid(where))
+        members.gotoBookmark(where);
+    members.enableControls();
+    return ids;
+}
+
+int changes(store::Database& db)
+{
+    store::Statement q = db.prepare(QStringLiteral("SELECT changes()"));
+    q.step();
+    return int(q.int64(0));
+}
+
+} // namespace
+
+QString DataPurge::copyName(const QString& table, int year)
+{
+    return QStringLiteral("SKOP_") + table + QString::number(year);
+}
+
+QString DataPurge::balanceDocument(int year)
+{
+    return QStringLiteral("Stan na: ") + QDate(year, 12, 31).toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+DataPurge::Result DataPurge::run(int year, const QDate& today)
+{
+    Result result;
+    Dialogs& dialogs = m_ctx.dialogs;
+    if (today.year() < year) {
+        dialogs.error(WrongYear, Caption);
+        result.outcome = Outcome::WrongYear;
+        return result;
+    }
+    const QString folder = m_ctx.dm.fundFolder();
+    store::Database& db = m_ctx.dm.database();
+    const store::Tables tables(db);
+    if (folder.isEmpty() || tables.exists({folder, copyName(table::Pozyczki, year)})) {
+        dialogs.error(AlreadyPurged, Caption);
+        result.outcome = Outcome::AlreadyPurged;
+        return result;
+    }
+    for (store::Cursor* c : m_ctx.dm.fundCursors())
+        if (c->isEditing()) {
+            // A change being typed is neither stored nor dropped behind the clerk's back.
+            dialogs.error(QStringLiteral("Zapisz lub anuluj zmiany danych członków kasy"), Caption);
+            result.outcome = Outcome::Failed;
+            return result;
+        }
+    if (onWorkStarting)
+        onWorkStarting();
+
+    BatchModeGuard batch(m_ctx.batch.dataPurge);
+    QString error;
+    try {
+        store::Transaction tx(db);
+        // The three copies first; an existing copy is never overwritten.
+        bool copied = true;
+        for (const QString& name : {table::Pozyczki, table::Raty, table::Wplaty}) {
+            const store::TableRef copy{folder, copyName(name, year)};
+            try {
+                if (tables.exists(copy))
+                    copied = false;
+                else
+                    tables.copy({folder, name}, copy);
+            } catch (const store::StoreError&) {
+                copied = false;
+            }
+        }
+        if (!copied) {
+            tx.rollback();
+            if (onWorkEnded)
+                onWorkEnded();
+            dialogs.error(CopyFailed, Caption);
+            result.outcome = Outcome::CopyFailed;
+            return result;
+        }
+        try {
+            result = purge(year);
+            tx.commit();
+            result.outcome = Outcome::Purged;
+        } catch (const store::StoreError& e) {
+            error = e.message();
+        }
+    } catch (const store::StoreError& e) {
+        error = e.message();
+    }
+    db.noteWrite();
+    try {
+        db.exec("DROP TABLE IF EXISTS " + MembersTable);
+    } catch (const store::StoreError&) {
+    }
+    for (store::Cursor* c : {&m_ctx.dm.TCzlonkowie, &m_ctx.dm.TPozyczki, &m_ctx.dm.TPozyczkiRob,
+                             &m_ctx.dm.TPozyczkiZyrowane, &m_ctx.dm.TWplaty, &m_ctx.dm.TWplatyRob, &m_ctx.dm.TRaty,
+                             &m_ctx.dm.TRatyRob})
+        if (c->isOpen())
+            c->refresh();
+    if (onWorkEnded)
+        onWorkEnded();
+
+    if (result.outcome == Outcome::Purged) {
+        dialogs.show({Done, Caption, Dialogs::Icon::None, Dialogs::Ok, Dialogs::NoButton});
+        return result;
+    }
+    result = Result{};
+    result.outcome = Outcome::Failed;
+    dialogs.error(ErrorPrefix + error, Caption);
+    dialogs.error(Failed, Caption);
+    return result;
+}
+
+DataPurge::Result DataPurge::purge(int year)
+{
+    Result result;
+    TDM& dm = m_ctx.dm;
+    store::Database& db = dm.database();
+    const store::Tables tables(db);
+    const QString folder = dm.fundFolder();
+    const QString wplaty = tables.qualified({folder, table::Wplaty});
+    const QString raty = tables.qualified({folder, table::Raty});
+    const QString pozyczki = tables.qualified({folder, table::Pozyczki});
+    const QString cut = QDate(year, 12, 31).toString(Qt::ISODate);
+    const QString document = balanceDocument(year);
+
+    QList<int> members;
+    {
+        ReportFlagRaised flag(dm);
+        members = visibleMembers(dm.TCzlonkowie);
+    }
+    db.exec("DROP TABLE IF EXISTS " + MembersTable);
+    db.exec("CREATE TABLE " + MembersTable + " (pos INTEGER PRIMARY KEY, id INTEGER)");
+    {
+        store::Statement add = db.prepare("INSERT INTO " + MembersTable + " (pos, id) VALUES (?, ?)");
+        for (int i = 0; i < members.size(); ++i) {
+            add.reset();
+            add.bindInt(1, i);
+            add.bindInt(2, members[i]);
+            add.exec();
+        }
+    }
+    const QString ofMembers =
+        QStringLiteral("\"IdentyfikatorPracownika\" IN (SELECT id FROM %1)").arg(MembersTable);
+
+    // Contributions and entry fees: the sums of what goes, then the rows, then the balances.
+    QHash<int, Sums> sums;
+    {
+        store::Statement q = db.prepare(
+            QStringLiteral("SELECT \"IdentyfikatorPracownika\", "
+                           "total(CASE WHEN \"Operacja\" = '10' THEN \"Kwota\" END), "
+                           "total(CASE WHEN \"Operacja\" IN ('20','40') THEN \"Kwota\" "
+                           "WHEN \"Operacja\" = '50' THEN -\"Kwota\" END) "
+                           "FROM %1 WHERE %2 AND %3 GROUP BY \"IdentyfikatorPracownika\"")
+                .arg(wplaty, ofMembers, oldRow()));
+        q.bindText(1, cut);
+        while (q.step())
+            sums.insert(int(q.int64(0)), Sums{q.real(1), q.real(2)});
+    }
+    {
+        store::Statement remove =
+            db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3").arg(wplaty, ofMembers, oldRow()));
+        remove.bindText(1, cut);
+        remove.exec();
+        result.contributionsRemoved = changes(db);
+    }
+    store::Statement addContribution = db.prepare(
+        QStringLiteral("INSERT INTO %1 (\"IdentyfikatorPracownika\", \"Operacja\", \"Kwota\", \"DataOperacji\", "
+                       "\"NrDokumentu\", \"Status\") VALUES (?, ?, ?, ?, ?, 'A')")
+            .arg(wplaty));
+    const auto writeContribution = [&](int member, const QString& operation, double amount) {
+        addContribution.reset();
+        addContribution.bindInt(1, member);
+        addContribution.bindText(2, operation);
+        addContribution.bindDouble(3, amount);
+        addContribution.bindText(4, cut);
+        addContribution.bindText(5, document);
+        addContribution.exec();
+        ++result.balanceRows;
+    };
+    for (int member : members) {
+        const auto it = sums.constFind(member);
+        if (it == sums.constEnd())
+            continue;
+        // A sum that is not zero to the grosz keeps its balance, whatever its sign: dropping a
+        // negative one would raise the member's balance from nothing.
+        const double entryFees = roundMoney(it->entryFees, 2);
+        if (entryFees != 0.0)
+            writeContribution(member, QStringLiteral("10"), entryFees);
+        const double contributions = roundMoney(it->contributions, 2);
+        if (contributions > 0.0)
+            writeContribution(member, QStringLiteral("40"), contributions);
+        else if (contributions < 0.0)
+            writeContribution(member, QStringLiteral("50"), -contributions);
+    }
+
+    // Loans: what their old repayments sum to, and whether any later repayment remains.
+    struct Loan {
+        int id = 0;
+        double total = 0;
+        double removed = 0;
+        bool later = false;
+    };
+    QList<Loan> loans;
+    {
+        store::Statement q = db.prepare(
+            QStringLiteral("SELECT p.\"Identyfikator\", p.\"KwotaPozyczki\", p.\"KwotaSaldaStarego\", "
+                           "p.\"ProcentOdsetek\", "
+                           "(SELECT total(r.\"Kwota\") FROM %2 r WHERE r.\"IdentyfikatorPozyczki\" = p.\"Identyfikator\" "
+                           "AND %3), "
+                           "EXISTS (SELECT 1 FROM %2 r WHERE r.\"IdentyfikatorPozyczki\" = p.\"Identyfikator\" "
+                           "AND NOT %3) "
+                           "FROM %1 p JOIN %4 m ON m.id = p.\"IdentyfikatorPracownika\" "
+                           "ORDER BY m.pos, p.\"DataPozyczki\", p.\"Identyfikator\"")
+                .arg(pozyczki, raty, oldRow("r"), MembersTable));
+        q.bindText(1, cut);
+        while (q.step()) {
+            const LoanFigures f = loanFigures(q.real(1), q.real(2), q.real(3), 0.0);
+            loans << Loan{int(q.int64(0)), f.razemKwota, q.real(4), q.int64(5) != 0};
+        }
+    }
+    {
+        store::Statement remove = db.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE \"IdentyfikatorPozyczki\" IN "
+                           "(SELECT p.\"Identyfikator\" FROM %2 p WHERE p.%3) AND %4")
+                .arg(raty, pozyczki, ofMembers, oldRow()));
+        remove.bindText(1, cut);
+        remove.exec();
+        result.repaymentsRemoved = changes(db);
+    }
+    store::Statement removeLoan =
+        db.prepare(QStringLiteral("DELETE FROM %1 WHERE \"Identyfikator\" = ?").arg(pozyczki));
+    store::Statement addRepayment = db.prepare(
+        QStringLiteral("INSERT INTO %1 (\"IdentyfikatorPozyczki\", \"Operacja\", \"Kwota\", \"DataOperacji\", "
+                       "\"NrDokumentu\", \"Status\") VALUES (?, '30', ?, ?, ?, 'A')")
+            .arg(raty));
+    for (const Loan& loan : loans) {
+        const double removed = roundMoney(loan.removed, 2);
+        if (roundMoney(loan.total, 2) == removed && !loan.later) {
+            removeLoan.reset();
+            removeLoan.bindInt(1, loan.id);
+            removeLoan.exec();
+            ++result.loansRemoved;
+            continue;
+        }
+        // Still owing, or repaid with repayments after the year that must keep their loan.
+        addRepayment.reset();
+        addRepayment.bindInt(1, loan.id);
+        addRepayment.bindDouble(2, removed);
+        addRepayment.bindText(3, cut);
+        addRepayment.bindText(4, document);
+        addRepayment.exec();
+        ++result.balanceRows;
+    }
+    return result;
+}
+
+} // namespace kzp

@@ -1,0 +1,61 @@
+#include "tools/DemoBackups.h"
+
+#include "cycle/logic/DataCopy.h"
+#include "common/Dialogs.h"
+#include "cycle/logic/FileCopier.h"
+#include "data/TDM.h"
+#include "store/Database.h"
+
+#include <QDir>
+#include <QStringList>
+#include <stdexcept>
+
+namespace kzp::demo {
+
+namespace {
+
+// The copier's log, kept for an error message.
+class QuietObserver : public CopyObserver {
+public:
+    void log(const QString& line) override { lines << line; }
+    void folderGauge(int, int) override {}
+    void fileGauge(int, int) override {}
+    void currentFile(const QString&) override {}
+    void currentFolders(const QString&) override {}
+    QStringList lines;
+};
+
+// Answers nothing: the copy is made without asking.
+class NoDialogs : public Dialogs {
+public:
+    Button show(const Message&) override { return No; }
+};
+
+} // namespace
+
+void makeDemoBackups(const QString& workDir, const QDate& today)
+{
+    QString archive;
+    {
+        store::Database db;
+        db.open(workDir);
+        TDM dm(db);
+        archive = DataCopy::archiveFolder(dm, workDir);
+    }
+    if (archive.isEmpty() || !QDir().mkpath(archive))
+        throw std::runtime_error("Brak folderu archiwum w danych firmy");
+    NoDialogs dialogs;
+    for (int daysBack : {14, 7}) {
+        const QString folder = QDir(archive).filePath(DataCopy::folderName(today.addDays(-daysBack)));
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error(qPrintable(QStringLiteral("Nie można utworzyć folderu %1").arg(folder)));
+        CopyParameters p = DataCopy::parameters(workDir, folder, archive);
+        p.ask = false;
+        QuietObserver log;
+        const FileCopier::Result result = FileCopier(dialogs).run(p, log);
+        if (!result.ok())
+            throw std::runtime_error(qPrintable(log.lines.join('\n')));
+    }
+}
+
+} // namespace kzp::demo

@@ -1,0 +1,196 @@
+#include "BackupFixture.h"
+#include "CopyLog.h"
+
+#include "cycle/TFOdtwarzanieKopii.h"
+#include "cycle/logic/ArchiveDeletion.h"
+#include "cycle/logic/BackupRestore.h"
+#include "cycle/logic/DataCopy.h"
+#include "cycle/logic/FileCopier.h"
+#include "data/TableNames.h"
+#include "store/OnlineBackup.h"
+#include "store/Statement.h"
+#include "store/Tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace kzp::test {
+namespace {
+
+const QDateTime Now(QDate(2004, 6, 30), QTime(14, 5, 9));
+
+class Restore : public BackupFund {
+protected:
+    void SetUp() override
+    {
+        BackupFund::SetUp();
+        member = addMember("Nowak", 1);
+        addContribution(member, "20", 20.0, QDate(2004, 1, 31));
+        const int loan = addLoan(member, QDate(2004, 2, 1), 500.0);
+        addRepayment(loan, 50.0, QDate(2004, 3, 31));
+        m_db.exec("PRAGMA main.application_id = 1263094864");
+    }
+
+    // A backup of the working directory as the data copy makes it.
+    void backUp(const QString& name)
+    {
+        const QString folder = QDir(archive()).filePath(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        CopyParameters p = DataCopy::parameters(workDir(), folder, archive());
+        p.ask = false;
+        CopyLog log;
+        ASSERT_TRUE(FileCopier(m_dialogs).run(p, log).ok()) << log.lines.join('\n').toStdString();
+    }
+
+    // What the clerk changes after the backup: shared data and the fund's ledger.
+    void changeEverything()
+    {
+        addContribution(member, "20", 20.0, QDate(2004, 4, 30));
+        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE \"Kwota\" = 50")
+                      .arg(store::Tables(m_db).qualified({fundFolder(), table::Raty})));
+        m_db.exec("UPDATE main.Parametry SET NazwaFirmy = 'Po zmianie'");
+    }
+
+    QList<QVariantList> snapshot()
+    {
+        QList<QVariantList> all;
+        all << rows(table::Wplaty, {"Identyfikator", "Operacja", "Kwota", "DataOperacji"});
+        all << rows(table::Raty, {"Identyfikator", "Kwota"});
+        all << rows(table::Pozyczki, {"Identyfikator", "KwotaPozyczki"});
+        store::Statement q = m_db.prepare("SELECT NazwaFirmy FROM main.Parametry");
+        q.step();
+        all << QVariantList{q.text(0)};
+        return all;
+    }
+
+    int member = 0;
+};
+
+TEST_F(Restore, BringsBackTheExactRowsAndKeepsABackupOfWhatItReplaced)
+{
+    backUp("KZP__2004-06-01");
+    const QList<QVariantList> backedUp = snapshot();
+    changeEverything();
+    const QList<QVariantList> changed = snapshot();
+    ASSERT_NE(changed, backedUp);
+
+    m_dialogs.answer(Dialogs::Yes);
+    CopyLog log;
+    const BackupRestore::Result result =
+        BackupRestore(*m_ctx, workDir(), archive()).restore("KZP__2004-06-01", log, Now);
+
+    EXPECT_TRUE(result.restored);
+    EXPECT_TRUE(result.replacedAny);
+    EXPECT_EQ(result.safetyBackup, QStringLiteral("KZP__2004-06-30_14-05-09"));
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_dialogs.last().text.startsWith(QStringLiteral("Czy odtworzyć dane z kopii z dnia 2004-06-01 ?")));
+    EXPECT_EQ(m_dialogs.last().defaultButton, Dialogs::No);
+    EXPECT_EQ(snapshot(), backedUp) << "the running connection reads the restored data";
+    EXPECT_EQ(store::OnlineBackup::marks(QDir(workDir()).filePath("dane.sqlite")).applicationId, 1263094864);
+    EXPECT_EQ(store::OnlineBackup::integrityCheck(QDir(fundFolder()).filePath("dane.sqlite")), "ok");
+
+    // The data replaced can be restored in turn.
+    const QStringList backups = ArchiveDeletion::backupsIn(archive());
+    EXPECT_EQ(backups, (QStringList{"KZP__2004-06-30_14-05-09", "KZP__2004-06-01"}));
+    m_dialogs.clear();
+    m_dialogs.answer(Dialogs::Yes);
+    BackupRestore(*m_ctx, workDir(), archive()).restore("KZP__2004-06-30_14-05-09", log, Now.addSecs(60));
+    EXPECT_EQ(snapshot(), changed);
+}
+
+TEST_F(Restore, ABackupThatCannotBeTrustedIsRefusedBeforeAnythingIsTouched)
+{
+    backUp("KZP__2004-06-01");
+    backUp("KZP__2004-06-02");
+    const QString damaged = QDir(archive()).filePath("KZP__2004-06-01");
+    const QString foreign = QDir(archive()).filePath("KZP__2004-06-02");
+    QDir().mkpath(QDir(archive()).filePath("KZP__2004-05-01"));
+    changeEverything();
+    const QList<QVariantList> current = snapshot();
+
+    struct Case {
+        const char* name;
+        QString backupName;
+        std::function<void()> spoil;
+        QString message; // how the refusal begins
+    };
+    const QList<Case> cases{
+        {"empty folder", "KZP__2004-05-01", [] {}, BackupRestore::NoDatabase},
+        {"damaged fund database", "KZP__2004-06-01",
+         [&] {
+             QFile f(QDir(damaged).filePath("Kas1/dane.sqlite"));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(f.size() / 2);
+             f.write(QByteArray(4096, 'x'));
+         },
+         BackupRestore::Damaged},
+        {"another program's database", "KZP__2004-06-02",
+         [&] {
+             store::OnlineBackup::copy(QDir(foreign).filePath("Kas1/dane.sqlite"), QDir(foreign).filePath("dane.sqlite"));
+         },
+         BackupRestore::NotOurs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        m_dialogs.clear();
+        CopyLog log;
+        const BackupRestore::Result result = BackupRestore(*m_ctx, workDir(), archive()).restore(c.backupName, log, Now);
+        EXPECT_FALSE(result.replacedAny);
+        ASSERT_EQ(m_dialogs.shown().size(), 1) << "no question asked";
+        EXPECT_TRUE(m_dialogs.last().text.startsWith(c.message)) << m_dialogs.last().text.toStdString();
+        EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
+        EXPECT_EQ(snapshot(), current);
+        EXPECT_EQ(ArchiveDeletion::backupsIn(archive()).size(), 3) << "no backup of the current data made";
+    }
+}
+
+TEST_F(Restore, DecliningOrLackingTheRightChangesNothing)
+{
+    backUp("KZP__2004-06-01");
+    changeEverything();
+    const QList<QVariantList> current = snapshot();
+    CopyLog log;
+
+    m_dialogs.answer(Dialogs::No);
+    EXPECT_FALSE(BackupRestore(*m_ctx, workDir(), archive()).restore("KZP__2004-06-01", log, Now).replacedAny);
+    EXPECT_EQ(m_dialogs.last().text, BackupRestore::Declined);
+
+    m_session.currentUser.rights[RightAdministrator] = false;
+    m_dialogs.clear();
+    EXPECT_FALSE(BackupRestore(*m_ctx, workDir(), archive()).restore("KZP__2004-06-01", log, Now).replacedAny);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Nie masz uprawnień administratora !!!")});
+    EXPECT_EQ(snapshot(), current);
+    EXPECT_EQ(ArchiveDeletion::backupsIn(archive()), QStringList{"KZP__2004-06-01"});
+}
+
+TEST_F(Restore, WindowShowsTheDateFundsAndSizesAndRestores)
+{
+    backUp("KZP__2004-05-31");
+    backUp("KZP__2004-06-01");
+    const QList<QVariantList> backedUp = snapshot();
+    changeEverything();
+
+    TFOdtwarzanieKopii w(*m_ctx, workDir(), archive());
+    w.choose("KZP__2004-05-31");
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Odtwarzanie kopii"));
+    ASSERT_EQ(w.lstKopie->count(), 2);
+    EXPECT_EQ(w.lstKopie->currentItem()->text(), QStringLiteral("KZP__2004-05-31"));
+    EXPECT_TRUE(w.lblOpis->text().contains(QStringLiteral("Kopia z dnia: 2004-05-31")));
+    EXPECT_TRUE(w.lblOpis->text().contains(QStringLiteral("Kas1  KZP przy ZM Beskid  –  ")));
+    EXPECT_TRUE(w.lblOpis->text().contains(QStringLiteral(" kB")));
+    EXPECT_TRUE(w.btnOdtworz->isEnabled());
+
+    m_dialogs.answer(Dialogs::Yes);
+    w.btnOdtworz->click();
+    EXPECT_TRUE(w.restored());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(snapshot(), backedUp);
+}
+
+} // namespace
+} // namespace kzp::test
