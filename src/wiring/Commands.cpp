@@ -1,6 +1,7 @@
 #include "wiring/Commands.h"
 
 #include "wiring/AccountingCommands.h"
+#include "wiring/ClosingCommands.h"
 #include "wiring/LedgerCommands.h"
 
 namespace kzp {
@@ -9,6 +10,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
 {
     wireLedgerCommands(mainWindow, ctx, rules, printing);
     wireAccountingCommands(mainWindow, ctx);
+    wireClosingCommands(mainWindow, ctx, printing);
 }
 
 } // namespace kzp
