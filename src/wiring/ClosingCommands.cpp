@@ -1,5 +1,6 @@
 #include "wiring/ClosingCommands.h"
 
+#include "accounting/TFSaldaKont.h"
 #include "app/TFGlowny.h"
 #include "cycle/TFZamkniecie.h"
 #include "data/RuleContext.h"
@@ -20,6 +21,13 @@ void wireClosingCommands(TFGlowny& mainWindow, RuleContext& ctx, ReportPrinting&
         Command::AnulujZamkniecie,
         [&mainWindow, &ctx] {
             TFZamkniecie window(ctx, MonthClosing::Mode::Cancel, &mainWindow);
+            window.showWindow();
+        },
+        true);
+    mainWindow.setOpener(
+        Command::SaldaObroty,
+        [&mainWindow, &ctx] {
+            TFSaldaKont window(ctx, &mainWindow);
             window.showWindow();
         },
         true);
