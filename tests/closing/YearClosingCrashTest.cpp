@@ -92,7 +92,8 @@ FundSetup makeFund(const QString& workDir)
     return s;
 }
 
-[[noreturn]] void closeAndCancelForever(const QString& workDir)
+// Reopens December when the last round closed it, then closes it again: the year closing.
+[[noreturn]] void closeDecember(const QString& workDir)
 try {
     store::Database db;
     db.open(workDir);
@@ -106,12 +107,9 @@ try {
     SilentDialogs dialogs;
     RuleContext ctx{dm, session, dialogs, {}};
     MonthClosing closing(ctx);
-    for (;;) {
-        if (closing.closingDate().month() == 12)
-            closing.cancel();
-        else if (!closing.close())
-            _exit(4);
-    }
+    if (closing.closingDate().month() == 12)
+        closing.cancel();
+    _exit(closing.close() ? 0 : 4);
 } catch (...) {
     _exit(3);
 }
@@ -123,17 +121,20 @@ TEST(YearClosingCrash, KilledClosingLeavesTheOldOrTheCompleteNewState)
     const FundSetup s = makeFund(dir.path());
 
     std::mt19937 random(7);
-    int closedSeen = 0, openSeen = 0;
-    for (int round = 0; round < 16; ++round) {
+    int closedSeen = 0, openSeen = 0, killedSeen = 0;
+    for (int round = 0; round < 24; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            closeAndCancelForever(s.workDir);
-        usleep(5000 + random() % 120000);
+            closeDecember(s.workDir);
+        usleep(random() % 300000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the closing ended by itself: " << status;
+        // Killed on the way, or finished before the kill came.
+        ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "the closing failed: " << status;
+        killedSeen += WIFSIGNALED(status) ? 1 : 0;
 
         store::Database check;
         check.open(s.workDir);
@@ -171,6 +172,7 @@ TEST(YearClosingCrash, KilledClosingLeavesTheOldOrTheCompleteNewState)
     }
     EXPECT_GT(closedSeen, 0) << "no closing ever completed; the test proves nothing";
     EXPECT_GT(openSeen, 0);
+    EXPECT_GT(killedSeen, 0) << "no closing was ever interrupted";
 }
 
 } // namespace
