@@ -63,7 +63,7 @@ TFSaldaKont::TFSaldaKont(RuleContext& ctx, QWidget* parent)
     for (int m = 1; m <= 12; ++m)
         m_months->addItem(listMonthName(m));
     m_months->setObjectName(QStringLiteral("cmbMiesiac"));
-    m_months->setMaximumWidth(130);
+    m_months->setMaximumWidth(110);
     connect(m_months, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row + 1 != m_month)
             setMonth(row + 1);
@@ -115,7 +115,7 @@ TFSaldaKont::TFSaldaKont(RuleContext& ctx, QWidget* parent)
     auto* body = new QHBoxLayout;
     body->addLayout(left);
     body->addLayout(accountsBox, 2);
-    body->addLayout(right, 3);
+    body->addLayout(right, 4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_printButton);

@@ -1,6 +1,7 @@
 #include "tools/DemoData.h"
 
 #include "tools/DemoAccounting.h"
+#include "tools/DemoClosing.h"
 
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
@@ -326,6 +327,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     check(hr::RegisterWriter().write(QDir(workDir).filePath("kadry/KADRY.DB"), register_, &error), error);
     check(hr::RegisterWriter().write(QDir(workDir).filePath("KADRY.DB"), register_, &error), error);
     addDemoAccounting(db, today);
+    addDemoClosing(db, today);
     return summary;
 }
 

@@ -113,7 +113,7 @@ std::unique_ptr<report::Report> makeDocumentListF2(TDM& dm, const Session& sessi
 
     const double width = report->contentWidth();
     // Columns: L.p | Nr dok. | Data dokumentu | Konto | WN | MA | text
-    const double cLp = 0, cNr = 12, cDate = 34, cAccount = 60, cWn = 86, cMa = 112, cText = 140;
+    const double cLp = 0, cNr = 12, cDate = 36, cAccount = 64, cWn = 88, cMa = 114, cText = 142;
     report::Band& headings = report->titleBand(7);
     headings.addLabel({cLp, 1, 12, 5}, QStringLiteral("L.p")).bold().size(8);
     headings.addLabel({cNr, 1, 22, 5}, QStringLiteral("Nr dok.")).bold().size(8);
