@@ -7,6 +7,7 @@
 #include "accounting/TFKsiegowanieAuto.h"
 #include "accounting/TFNumeryDok.h"
 #include "accounting/logic/MonthlyPosting.h"
+#include "common/Dialogs.h"
 #include "data/AccountingRules.h"
 #include "data/FundOpening.h"
 #include "data/RuleContext.h"
