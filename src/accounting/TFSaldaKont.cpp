@@ -159,15 +159,15 @@ void TFSaldaKont::prepare()
     m_months->setCurrentRow(m_month - 1);
     if (!m_accounts->isOpen())
         m_accounts->open();
-    m_accountsGrid->bindCursor(*m_accounts, {widgets::gridColumn("SymbolKonta", QStringLiteral("Konto"), 10),
+    m_accountsGrid->bindCursor(*m_accounts, {widgets::gridColumn("SymbolKonta", QStringLiteral("Konto"), 7),
                                              widgets::gridColumn("NazwaKonta", QStringLiteral("Nazwa konta"), 24)});
     m_entriesGrid->bindCursor(m_ctx.dm.WydrukPoz,
                               {widgets::gridColumn("DataDokumentu", QStringLiteral("Data"), 10),
-                               widgets::gridColumn("KodDokumentu", QStringLiteral("Kod"), 4),
-                               widgets::gridColumn("NrDokumentu", QStringLiteral("Nr"), 5),
-                               widgets::gridColumn("Lp", QStringLiteral("Lp"), 3),
-                               widgets::gridColumn("KwotaWN", QStringLiteral("WN"), 10),
-                               widgets::gridColumn("KwotaMA", QStringLiteral("MA"), 10),
+                               widgets::gridColumn("KodDokumentu", QStringLiteral("Kod"), 3),
+                               widgets::gridColumn("NrDokumentu", QStringLiteral("Nr"), 3),
+                               widgets::gridColumn("Lp", QStringLiteral("Lp"), 2),
+                               widgets::gridColumn("KwotaWN", QStringLiteral("WN"), 8),
+                               widgets::gridColumn("KwotaMA", QStringLiteral("MA"), 8),
                                widgets::gridColumn("Tresc", QStringLiteral("Treść"), 30)});
     recompute();
 }
