@@ -3,6 +3,7 @@
 #include "cycle/TFZamkniecie.h"
 #include "cycle/logic/MonthClosing.h"
 #include "data/TableNames.h"
+#include "store/StoreError.h"
 #include "store/Tables.h"
 
 #include <QLabel>
@@ -191,6 +192,23 @@ TEST_F(MonthClosingTest, WindowShowsTheMonthAndRefusesWithoutRightOrDate)
     EXPECT_EQ(m_dialogs.last().text, MonthClosing::NoClosingDate);
     EXPECT_FALSE(MonthClosing(*m_ctx).close()) << "the logic refuses on its own too";
     EXPECT_FALSE(closingDate().isValid());
+}
+
+} // namespace
+} // namespace kzp::test
+
+namespace kzp::test {
+namespace {
+
+TEST_F(MonthClosingTest, RefusedFundRowLeavesTheDateAndNoOpenEdit)
+{
+    setClosingDate({2003, 5, 31});
+    // A fund row the register's rules would refuse to store.
+    m_dm->TKasy.beforePost = [](store::Cursor&) { throw store::RuleError(QStringLiteral("Nazwa kasy nie może być pusta !!!")); };
+    EXPECT_THROW(MonthClosing(*m_ctx).close(), store::RuleError);
+    m_dm->TKasy.beforePost = nullptr;
+    EXPECT_FALSE(m_dm->TKasy.isEditing());
+    EXPECT_EQ(closingDate(), QDate(2003, 5, 31));
 }
 
 } // namespace

@@ -219,8 +219,15 @@ bool MonthClosing::moveDate(const QDate& to)
 {
     store::Cursor& kasy = m_ctx.dm.TKasy;
     kasy.edit();
-    kasy.setValue("DataZamkniecia", to);
-    kasy.post();
+    try {
+        kasy.setValue("DataZamkniecia", to);
+        kasy.post();
+    } catch (...) {
+        // A refused fund row keeps its stored closing date; nothing stays half-typed.
+        if (kasy.isEditing())
+            kasy.cancel();
+        throw;
+    }
     return true;
 }
 
