@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "store/TempFolder.h"
 
 #include "store/PolishCollation.h"
 #include "store/StoreError.h"
@@ -109,6 +110,8 @@ QString Database::schemaFor(const QString& folder, bool create)
 {
     if (!m_db)
         throw StoreError(SQLITE_MISUSE, "database is not open");
+    if (folder == TempFolder)
+        return QStringLiteral("temp");
     const QString key = canonical(folder);
     const auto found = m_schemas.constFind(key);
     if (found != m_schemas.constEnd())

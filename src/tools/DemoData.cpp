@@ -4,6 +4,7 @@
 #include "tools/DemoAccounting.h"
 #include "tools/DemoDeductions.h"
 #include "tools/DemoBackups.h"
+#include "tools/DemoClosing.h"
 
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
@@ -332,6 +333,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     addDemoDeductions(db, dm, today);
     addStatementExamples(db, workDir, today);
     addDemoAccounting(db, today);
+    addDemoClosing(db, today);
     makeDemoBackups(workDir, today);
     return summary;
 }

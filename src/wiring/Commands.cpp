@@ -2,6 +2,7 @@
 
 #include "wiring/AccountingCommands.h"
 #include "wiring/DeductionCommands.h"
+#include "wiring/ClosingCommands.h"
 #include "wiring/LedgerCommands.h"
 #include "wiring/StatementCommands.h"
 #include "wiring/MaintenanceCommands.h"
@@ -15,6 +16,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireAccountingCommands(mainWindow, ctx);
     wireDeductionCommands(mainWindow, ctx, printing);
     wireMaintenanceCommands(mainWindow, ctx);
+    wireClosingCommands(mainWindow, ctx, printing);
 }
 
 } // namespace kzp

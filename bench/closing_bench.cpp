@@ -1,0 +1,170 @@
+// The balances window, the statements F1 and F3 and the year closing on a fund year of 5,000
+// documents, 50,000 entries and 200 accounts.
+#include "accounting/TFSaldaKont.h"
+#include "accounting/logic/AccountStatements.h"
+#include "common/Dialogs.h"
+#include "cycle/logic/MonthClosing.h"
+#include "data/FundTables.h"
+#include "data/RuleContext.h"
+#include "data/Session.h"
+#include "data/TDM.h"
+#include "data/TableNames.h"
+#include "data/WorkingDirectory.h"
+#include "report/Report.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "store/Tables.h"
+#include "store/Transaction.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int Accounts = 200;
+constexpr int Documents = 5000;
+constexpr int EntriesPerDocument = 10;
+
+class SilentDialogs : public kzp::Dialogs {
+public:
+    Button show(const Message&) override { return Ok; }
+};
+
+// One fund with its journal of 2003, opened on the data module, shared by every benchmark.
+struct FundYear {
+    QTemporaryDir dir;
+    store::Database db;
+    std::unique_ptr<kzp::TDM> dm;
+    kzp::Session session;
+    SilentDialogs dialogs;
+    std::unique_ptr<kzp::RuleContext> ctx;
+    QString folder;
+
+    FundYear()
+    {
+        db.open(dir.path());
+        kzp::WorkingDirectory::initialise(db);
+        dm = std::make_unique<kzp::TDM>(db);
+        dm->openSharedCursors();
+        dm->TKasy.append();
+        dm->TKasy.setValue("NazwaKasy", QStringLiteral("KZP"));
+        dm->TKasy.setValue("RodzajKasy", "K");
+        dm->TKasy.setValue("DataZamkniecia", QDate(2003, 11, 30));
+        dm->TKasy.post();
+        folder = kzp::fundFolderPath(dir.path(), dm->TKasy.field("Identyfikator").asInt());
+        QDir().mkpath(folder);
+        kzp::FundTables(db).createFundTables(folder);
+        kzp::FundTables(db).ensureYearTables(folder, 2003);
+        const store::Tables tables(db);
+        store::Transaction tx(db);
+        store::Statement account = db.prepare("INSERT INTO " + tables.qualified({dir.path(), kzp::table::Konta})
+                                              + " (SymbolKonta, NazwaKonta) VALUES (?, ?)");
+        for (int k = 0; k < Accounts; ++k) {
+            account.reset();
+            account.bindText(1, QStringLiteral("%1-%2").arg(100 + k / 10).arg(k % 10, 2, 10, QLatin1Char('0')));
+            account.bindText(2, QStringLiteral("Konto %1").arg(k));
+            account.exec();
+        }
+        store::Statement doc = db.prepare("INSERT INTO " + tables.qualified({folder, kzp::dokTableName(2003)})
+                                          + " (Rok, Mc, NrDokumentu, IdKoduDokumentu, DataDokumentu, Status) VALUES (2003, ?, ?, ?, ?, ?)");
+        store::Statement entry = db.prepare("INSERT INTO " + tables.qualified({folder, kzp::dokPozTableName(2003)})
+                                            + " (IdDokumentu, Lp, IdKonta, KwotaWN, KwotaMA, Tresc, Status) VALUES (?, ?, ?, ?, ?, 'Zapis', ?)");
+        for (int d = 0; d < Documents; ++d) {
+            const QDate date = d == 0 ? QDate(2003, 1, 1) : QDate(2003, 1 + d * 12 / Documents, 1 + d % 28);
+            doc.reset();
+            doc.bindInt(1, date.month()).bindInt(2, d + 1).bindInt(3, d == 0 ? 0 : 1 + d % 3);
+            doc.bindText(4, date.toString(Qt::ISODate)).bindText(5, d % 2 ? QStringLiteral("A") : QString());
+            doc.exec();
+            const qint64 id = db.lastInsertRowId();
+            for (int lp = 1; lp <= EntriesPerDocument; ++lp) {
+                entry.reset();
+                const double amount = 10.0 + (d * 7 + lp * 13) % 500;
+                entry.bindInt(1, id).bindInt(2, lp).bindInt(3, 1 + (d * 31 + lp * 17) % Accounts);
+                entry.bindDouble(4, lp % 2 ? amount : 0).bindDouble(5, lp % 2 ? 0 : amount);
+                entry.bindText(6, d % 2 ? QStringLiteral("A") : QString());
+                entry.exec();
+            }
+        }
+        tx.commit();
+        dm->pointAtFund(folder, 2003, 11);
+        session.workDir = dir.path();
+        session.processingDate = kzp::DateTriple::fromValues(2003, 11, 30);
+        for (bool& right : session.currentUser.rights)
+            right = true;
+        ctx = std::make_unique<kzp::RuleContext>(kzp::RuleContext{*dm, session, dialogs, {}});
+    }
+};
+
+FundYear& fund()
+{
+    static FundYear f;
+    return f;
+}
+
+void MoveInBalancesWindow(benchmark::State& state)
+{
+    FundYear& f = fund();
+    kzp::TFSaldaKont window(*f.ctx);
+    window.prepare();
+    window.show();
+    QApplication::processEvents();
+    store::Cursor& accounts = window.accounts();
+    for (auto _ : state) {
+        accounts.next();
+        if (accounts.eof())
+            accounts.first();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(MoveInBalancesWindow)->Unit(benchmark::kMillisecond);
+
+void Statement(benchmark::State& state, kzp::AccountStatement which, kzp::StatementSelection::PrintMode mode)
+{
+    FundYear& f = fund();
+    kzp::StatementSelection sel;
+    sel.year = 2003;
+    sel.month = 11;
+    sel.mode = mode;
+    int pages = 0;
+    for (auto _ : state) {
+        auto report = kzp::makeAccountStatement(which, *f.dm, f.dialogs, f.session, sel);
+        pages = int(report->run().pages.size());
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK_CAPTURE(Statement, F1_summary, kzp::AccountStatement::F1, kzp::StatementSelection::PrintMode::Summary)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Statement, F3_summary, kzp::AccountStatement::F3, kzp::StatementSelection::PrintMode::Summary)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Statement, F1_by_documents, kzp::AccountStatement::F1, kzp::StatementSelection::PrintMode::ByDocuments)
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void YearClosing(benchmark::State& state)
+{
+    FundYear& f = fund();
+    kzp::MonthClosing closing(*f.ctx);
+    f.dm->TKasy.first();
+    for (auto _ : state) {
+        closing.close();
+        state.PauseTiming();
+        closing.cancel();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(YearClosing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,149 @@
+#include "ClosingFixture.h"
+
+#include "accounting/TFSaldaKont.h"
+#include "accounting/logic/AccountTurnover.h"
+#include "data/FundRegisterRules.h"
+#include "data/TableNames.h"
+#include "store/Database.h"
+#include "store/Tables.h"
+#include "store/TempFolder.h"
+#include "widgets/CursorGrid.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace kzp::test {
+namespace {
+
+std::ostream& operator<<(std::ostream& os, const AmountPair& p)
+{
+    return os << "(" << p.wn << ", " << p.ma << ")";
+}
+
+// One account through the year: the opening balance (code 0) and a document of code 1 both dated
+// 1 January, February and March entries, an April entry; a second account with equal sums.
+class AccountTurnoverTest : public ClosingFixture {
+protected:
+    void SetUp() override
+    {
+        ClosingFixture::SetUp();
+        cash = addAccount("100", "Kasa");
+        even = addAccount("130", "Rozrachunki");
+        empty = addAccount("999", "Bez zapisów");
+        const int posted = addCode("PK", "Polecenie księgowania");
+        const int bo = addDocument({2003, 1, 1}, 0, 1, 0, "A");
+        addEntry(bo, 1, cash, 500.00, 0);
+        const int jan = addDocument({2003, 1, 1}, posted, 1);
+        addEntry(jan, 1, cash, 0, 50.00);
+        const int feb = addDocument({2003, 2, 28}, posted, 2);
+        addEntry(feb, 1, cash, 30.00, 0);
+        addEntry(feb, 2, even, 40.00, 0);
+        march = addDocument({2003, 3, 31}, posted, 3);
+        addEntry(march, 1, cash, 0, 700.00);
+        addEntry(march, 2, even, 0, 40.00);
+        m_db.exec(QStringLiteral("UPDATE %1 SET Status = 'A', Tresc = 'Spłaty rat' WHERE IdDokumentu = %2 AND Lp = 1")
+                      .arg(store::Tables(m_db).qualified({m_fundFolder, dokPozTableName(2003)}))
+                      .arg(march));
+        const int april = addDocument({2003, 4, 1}, posted, 4);
+        addEntry(april, 1, cash, 999.00, 0);
+    }
+
+    TurnoverFigures compute(int account, int fromMonth, int toMonth)
+    {
+        const QDate end(2003, toMonth, QDate(2003, toMonth, 1).daysInMonth());
+        return AccountTurnover(*m_dm, m_dialogs).compute(account, QDate(2003, fromMonth, 1), end);
+    }
+
+    int cash = 0, even = 0, empty = 0, march = 0;
+};
+
+TEST_F(AccountTurnoverTest, ClassifiesEveryEntryByDateAndCode)
+{
+    struct Case {
+        const char* name;
+        int account, from, to;
+        TurnoverFigures expected; // bo, earlier, turnover, cumulative, opening, closing
+    };
+    const Case cases[] = {
+        // The opening balance on 1 January is BO, not turnover; code 1 on the same day is turnover.
+        {"January", cash, 1, 1, {{500, 0}, {500, 0}, {0, 50}, {0, 50}, {500, 0}, {450, 0}}},
+        // Earlier: BO + January + February; cumulative without the opening balance.
+        {"March", cash, 3, 3, {{500, 0}, {530, 50}, {0, 700}, {30, 750}, {480, 0}, {0, 220}}},
+        {"from January to March", cash, 1, 3, {{500, 0}, {500, 0}, {30, 750}, {30, 750}, {500, 0}, {0, 220}}},
+        {"equal sums net to nothing", even, 3, 3, {{0, 0}, {40, 0}, {0, 40}, {40, 40}, {40, 0}, {0, 0}}},
+        {"no entries", empty, 3, 3, {}},
+    };
+    for (const Case& c : cases) {
+        const TurnoverFigures f = compute(c.account, c.from, c.to);
+        EXPECT_EQ(f.bo, c.expected.bo) << c.name;
+        EXPECT_EQ(f.earlier, c.expected.earlier) << c.name;
+        EXPECT_EQ(f.turnover, c.expected.turnover) << c.name;
+        EXPECT_EQ(f.cumulative, c.expected.cumulative) << c.name;
+        EXPECT_EQ(f.opening, c.expected.opening) << c.name;
+        EXPECT_EQ(f.closing, c.expected.closing) << c.name;
+    }
+}
+
+TEST_F(AccountTurnoverTest, RowsOfThePeriodGoToATemporaryTableOfTheConnection)
+{
+    AccountTurnover turnover(*m_dm, m_dialogs);
+    TurnoverFigures f;
+    ASSERT_TRUE(turnover.compute(cash, {2003, 1, 1}, {2003, 3, 31}, true, f));
+    store::Cursor& rows = m_dm->WydrukPoz;
+    ASSERT_TRUE(rows.isOpen());
+    QStringList seen;
+    for (rows.first(); !rows.eof(); rows.next())
+        seen << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                    .arg(rows.field("DataDokumentu").asDate().toString(Qt::ISODate), rows.field("KodDokumentu").asString())
+                    .arg(rows.field("NrDokumentu").asInt())
+                    .arg(rows.field("KwotaWN").asFloat())
+                    .arg(rows.field("KwotaMA").asFloat())
+                    .arg(rows.field("Tresc").asString());
+    EXPECT_EQ(seen, (QStringList{"2003-01-01 PK 1 0 50 ", "2003-02-28 PK 2 30 0 ", "2003-03-31 PK 3 0 700 .Spłaty rat"}));
+    EXPECT_EQ(m_dialogs.texts(), QStringList());
+
+    // Nothing of it lands in the working folder; the table goes with the window.
+    const QStringList files = QDir(m_db.workDir()).entryList(QDir::Files);
+    EXPECT_TRUE(files.filter(QStringLiteral("Rob")).isEmpty()) << files.join(',').toStdString();
+    turnover.dropTempTable();
+    EXPECT_FALSE(store::Tables(m_db).exists({store::TempFolder, AccountTurnover::TempName}));
+}
+
+TEST_F(AccountTurnoverTest, BalancesWindowFollowsTheAccountAndTheMonth)
+{
+    m_dm->TKasy.refresh();
+    TFSaldaKont w(*m_ctx);
+    w.prepare();
+    w.show();
+    EXPECT_EQ(w.windowTitle(), fundTypeText("K") + QStringLiteral("    KZP przy ZM Beskid"));
+    EXPECT_EQ(w.monthList()->currentRow(), 5) << "the processing month";
+    auto boxes = [&w] {
+        QStringList texts;
+        for (const char* name : {"PocWN", "PocMA", "ObrWN", "ObrMA", "SalWN", "SalMA"})
+            texts << w.box(QString::fromLatin1(name))->text();
+        return texts;
+    };
+    ASSERT_TRUE(w.accounts().locate(QStringLiteral("Id"), {cash}));
+    EXPECT_EQ(boxes(), (QStringList{"779,00", "...  ", "...  ", "...  ", "779,00", "...  "}))
+        << "June: the April debit is in the opening balance";
+    w.monthList()->setCurrentRow(2);
+    EXPECT_EQ(boxes(), (QStringList{"480,00", "...  ", "...  ", "700,00", "...  ", "220,00"}));
+    EXPECT_EQ(m_dm->WydrukPoz.recordCount(), 1);
+    w.monthList()->setCurrentRow(0);
+    EXPECT_EQ(boxes(), (QStringList{"500,00", "...  ", "...  ", "50,00", "450,00", "...  "}));
+
+    ASSERT_TRUE(w.accounts().locate(QStringLiteral("Id"), {empty}));
+    EXPECT_EQ(boxes(), (QStringList{"...  ", "...  ", "...  ", "...  ", "...  ", "...  "}));
+    EXPECT_EQ(m_dm->WydrukPoz.recordCount(), 0);
+
+    int printed = 0;
+    w.setPrintHandler([&printed](int month) { printed = month; });
+    w.printButton()->click();
+    EXPECT_EQ(printed, 1);
+    w.reject();
+}
+
+} // namespace
+} // namespace kzp::test

@@ -1,0 +1,38 @@
+#include "ClosingFixture.h"
+
+#include "data/TableNames.h"
+#include "store/Tables.h"
+
+namespace kzp::test {
+
+void ClosingFixture::setClosingDate(const QDate& date)
+{
+    store::Cursor& kasy = m_dm->TKasy;
+    kasy.edit();
+    kasy.setValue("DataZamkniecia", date.isValid() ? QVariant(date) : QVariant());
+    kasy.post();
+}
+
+QDate ClosingFixture::closingDate()
+{
+    m_dm->TKasy.refresh();
+    return m_dm->TKasy.field("DataZamkniecia").asDate();
+}
+
+QList<QVariantList> ClosingFixture::openingEntries()
+{
+    if (!store::Tables(m_db).exists({m_fundFolder, dokTableName(2004)}))
+        return {};
+    return rows(dokPozTableName(2004), {"IdKonta", "KwotaWN", "KwotaMA"},
+                QStringLiteral("IdDokumentu IN (SELECT ID FROM %1 WHERE IdKoduDokumentu = 0)")
+                    .arg(store::Tables(m_db).qualified({m_fundFolder, dokTableName(2004)})));
+}
+
+int ClosingFixture::openingDocuments()
+{
+    if (!store::Tables(m_db).exists({m_fundFolder, dokTableName(2004)}))
+        return 0;
+    return int(rows(dokTableName(2004), {"ID"}, QStringLiteral("IdKoduDokumentu = 0")).size());
+}
+
+} // namespace kzp::test
