@@ -121,10 +121,10 @@ void MoveInBalancesWindow(benchmark::State& state)
 }
 BENCHMARK(MoveInBalancesWindow)->Unit(benchmark::kMillisecond);
 
-void Statement(benchmark::State& state, kzp::AccountStatement which, kzp::StatementSelection::PrintMode mode)
+void Statement(benchmark::State& state, kzp::AccountStatement which, kzp::AccountStatementSelection::PrintMode mode)
 {
     FundYear& f = fund();
-    kzp::StatementSelection sel;
+    kzp::AccountStatementSelection sel;
     sel.year = 2003;
     sel.month = 11;
     sel.mode = mode;
@@ -135,11 +135,11 @@ void Statement(benchmark::State& state, kzp::AccountStatement which, kzp::Statem
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK_CAPTURE(Statement, F1_summary, kzp::AccountStatement::F1, kzp::StatementSelection::PrintMode::Summary)
+BENCHMARK_CAPTURE(Statement, F1_summary, kzp::AccountStatement::F1, kzp::AccountStatementSelection::PrintMode::Summary)
     ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Statement, F3_summary, kzp::AccountStatement::F3, kzp::StatementSelection::PrintMode::Summary)
+BENCHMARK_CAPTURE(Statement, F3_summary, kzp::AccountStatement::F3, kzp::AccountStatementSelection::PrintMode::Summary)
     ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Statement, F1_by_documents, kzp::AccountStatement::F1, kzp::StatementSelection::PrintMode::ByDocuments)
+BENCHMARK_CAPTURE(Statement, F1_by_documents, kzp::AccountStatement::F1, kzp::AccountStatementSelection::PrintMode::ByDocuments)
     ->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void YearClosing(benchmark::State& state)

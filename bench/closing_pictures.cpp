@@ -108,8 +108,8 @@ int main(int argc, char** argv)
         w.prepare(1, 11);
         shoot(w, folder, "TFZestawieniaFK_F2");
     }
-    using Mode = kzp::StatementSelection::PrintMode;
-    kzp::StatementSelection sel;
+    using Mode = kzp::AccountStatementSelection::PrintMode;
+    kzp::AccountStatementSelection sel;
     sel.year = 2026;
     sel.month = 11;
     const std::pair<Mode, const char*> modes[] = {
@@ -152,7 +152,7 @@ int main(int argc, char** argv)
     session.processingDate = kzp::DateTriple::fromValues(2027, 1, 31);
     if (!kzp::FundOpening(ctx).open())
         return 1;
-    kzp::StatementSelection next;
+    kzp::AccountStatementSelection next;
     next.year = 2027;
     next.month = 1;
     next.mode = Mode::Summary;

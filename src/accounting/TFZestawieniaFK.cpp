@@ -194,12 +194,12 @@ void TFZestawieniaFK::updatePanels()
     m_documentPanel->setVisible(m_documentRange->checkedId() == 1);
 }
 
-StatementSelection TFZestawieniaFK::selection() const
+AccountStatementSelection TFZestawieniaFK::selection() const
 {
-    StatementSelection sel;
+    AccountStatementSelection sel;
     sel.year = m_ctx.session.processingDate.year;
     sel.month = m_month->currentIndex() + 1;
-    sel.mode = StatementSelection::PrintMode(std::max(0, m_modes->checkedId()));
+    sel.mode = AccountStatementSelection::PrintMode(std::max(0, m_modes->checkedId()));
     sel.monthlyOnly = m_statement == 2 && m_monthlyOnly->isChecked();
     sel.chosenAccount = m_accountRange->checkedId() == 1;
     sel.accountPrefix = m_account->text();
@@ -213,7 +213,7 @@ StatementSelection TFZestawieniaFK::selection() const
 void TFZestawieniaFK::start(bool preview)
 {
     storeChoices();
-    const StatementSelection sel = selection();
+    const AccountStatementSelection sel = selection();
     widgets::runCommand(m_ctx.dialogs, [&] { m_statements.start(m_statement, sel, preview); });
 }
 

@@ -46,7 +46,7 @@ public:
     // BBMonitor / BBDrukarka.
     void start(bool preview);
     // The selection the controls make now.
-    StatementSelection selection() const;
+    AccountStatementSelection selection() const;
     int statement() const { return m_statement; }
 
     QComboBox* statementCombo() const { return m_statementCombo; }

@@ -67,7 +67,6 @@ protected:
         });
         m_watch->start();
     }
-    static QString unwired(Command c) { return QStringLiteral("polecenie %1").arg(int(c)); }
 
     QStringList m_opened;
     std::unique_ptr<QTimer> m_watch;
@@ -179,11 +178,22 @@ TEST_F(MainWindowTest, ACommandWithoutItsRightIsRefusedAndNothingOpens)
 
     // Commands that need no right go on for the same user.
     m_dialogs.clear();
-    for (Command free : {Command::ZmianaHasla, Command::ZamknijMiesiac, Command::AnulujZamkniecie, Command::Informacja})
+    for (Command free : {Command::ZmianaHasla, Command::Informacja})
         m_window->runCommand(free);
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
-    EXPECT_EQ(m_opened, (QStringList{"kzp::TFZmHasla", unwired(Command::ZamknijMiesiac),
-                                     unwired(Command::AnulujZamkniecie), "kzp::TFInformacja"}));
+    EXPECT_EQ(m_opened, (QStringList{"kzp::TFZmHasla", "kzp::TFInformacja"}));
+
+    // The main window lets month closing through; its own window asks for the closing right.
+    m_opened.clear();
+    for (Command closing : {Command::ZamknijMiesiac, Command::AnulujZamkniecie}) {
+        m_dialogs.clear();
+        m_window->runCommand(closing);
+        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_TRUE(m_dialogs.last().text.contains(QStringLiteral("nie ma uprawnienień do zamykania m-ca")));
+        EXPECT_EQ(m_dialogs.last().caption, UsersCaption);
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(m_opened.isEmpty());
 }
 
 TEST_F(MainWindowTest, TheImportRefusesAFundWithoutPayrollBeforeAskingForTheRight)
@@ -252,7 +262,8 @@ TEST_F(MainWindowTest, AFundThatCannotBeOpenedEndsTheCommandWithItsMessages)
     m_window->runCommand(Command::KodyDokumentow);
     m_window->runCommand(Command::SymboleKont);
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
-    EXPECT_EQ(m_opened, (QStringList{unwired(Command::KodyDokumentow), unwired(Command::SymboleKont)}));
+    QTest::qWait(20);
+    EXPECT_EQ(m_opened, (QStringList{"kzp::TFKodyDokumentow", "kzp::TFKonta"}));
 }
 
 TEST_F(MainWindowTest, ClosingAsksAndIsRefusedWhileASubWindowIsOpen)

@@ -12,7 +12,7 @@
 namespace kzp::test {
 namespace {
 
-using Mode = StatementSelection::PrintMode;
+using Mode = AccountStatementSelection::PrintMode;
 
 // Accounts 100, 201, 201-01, 202 and 999 (no entries). The opening balance puts 100.00 on the
 // debit of 100 and 30.00 on the credit of 202; code 1 documents in January, February and March.
@@ -48,7 +48,7 @@ protected:
 
     QString run(AccountStatement which, int month, Mode mode, const QString& account = QString(), bool monthlyOnly = false)
     {
-        StatementSelection sel;
+        AccountStatementSelection sel;
         sel.year = 2003;
         sel.month = month;
         sel.mode = mode;
@@ -154,7 +154,7 @@ TEST_F(AccountStatementsTest, F3ClosesEveryMonthWithASubtotalEndingOnTheClosingB
 
 TEST_F(AccountStatementsTest, F2ListsTheMonthOrTheChosenDocument)
 {
-    StatementSelection sel;
+    AccountStatementSelection sel;
     sel.year = 2003;
     sel.month = 2;
     QString text = report::toText(makeDocumentListF2(*m_dm, m_session, sel)->run());

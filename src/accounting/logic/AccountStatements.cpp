@@ -19,7 +19,7 @@ namespace kzp {
 
 namespace {
 
-using Mode = StatementSelection::PrintMode;
+using Mode = AccountStatementSelection::PrintMode;
 
 struct Account {
     int id = 0;
@@ -118,7 +118,7 @@ QString prefixOf(const QString& symbol)
 } // namespace
 
 std::unique_ptr<report::Report> makeAccountStatement(AccountStatement which, TDM& dm, Dialogs& dialogs,
-                                                     const Session& session, const StatementSelection& sel)
+                                                     const Session& session, const AccountStatementSelection& sel)
 {
     const bool f3 = which == AccountStatement::F3;
     auto report = std::make_unique<report::Report>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounting/logic/StatementSelection.h"
+#include "accounting/logic/AccountStatementSelection.h"
 
 #include <memory>
 
@@ -28,6 +28,6 @@ class TDM;
 enum class AccountStatement { F1, F3 };
 
 std::unique_ptr<report::Report> makeAccountStatement(AccountStatement which, TDM& dm, Dialogs& dialogs,
-                                                     const Session& session, const StatementSelection& selection);
+                                                     const Session& session, const AccountStatementSelection& selection);
 
 } // namespace kzp

@@ -17,7 +17,7 @@ bool AccountingStatements::checkStatement(int statement)
     return false;
 }
 
-void AccountingStatements::start(int statement, const StatementSelection& selection, bool preview)
+void AccountingStatements::start(int statement, const AccountStatementSelection& selection, bool preview)
 {
     if (!checkStatement(statement))
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounting/logic/StatementSelection.h"
+#include "accounting/logic/AccountStatementSelection.h"
 
 #include <QString>
 #include <functional>
@@ -30,7 +30,7 @@ public:
     bool checkStatement(int statement);
 
     // The period F3 starts from 1 January; the others from the month's first day.
-    void start(int statement, const StatementSelection& selection, bool preview);
+    void start(int statement, const AccountStatementSelection& selection, bool preview);
 
 private:
     RuleContext& m_ctx;

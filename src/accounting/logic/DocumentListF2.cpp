@@ -55,7 +55,7 @@ QString plain(double v)
 }
 
 // The printed documents with their entries; the document totals are the sums of their entries.
-std::vector<Document> loadDocuments(TDM& dm, const StatementSelection& sel)
+std::vector<Document> loadDocuments(TDM& dm, const AccountStatementSelection& sel)
 {
     store::Database& db = dm.database();
     const store::Tables tables(db);
@@ -96,7 +96,7 @@ std::vector<Document> loadDocuments(TDM& dm, const StatementSelection& sel)
 
 } // namespace
 
-std::unique_ptr<report::Report> makeDocumentListF2(TDM& dm, const Session& session, const StatementSelection& sel)
+std::unique_ptr<report::Report> makeDocumentListF2(TDM& dm, const Session& session, const AccountStatementSelection& sel)
 {
     auto report = std::make_unique<report::Report>();
     report->setTitle(QStringLiteral("Zestawienie dokumentów F-K"));

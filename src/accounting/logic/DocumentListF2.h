@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounting/logic/StatementSelection.h"
+#include "accounting/logic/AccountStatementSelection.h"
 
 #include <memory>
 
@@ -16,6 +16,6 @@ class TDM;
 // "Zestawienie dokumentów" (F2, portrait): the documents of the open fund's year dated in the
 // chosen month, or the one chosen document, in journal order, each with its running number and
 // totals and its entries below it; then the debit and credit totals and "Koniec".
-std::unique_ptr<report::Report> makeDocumentListF2(TDM& dm, const Session& session, const StatementSelection& selection);
+std::unique_ptr<report::Report> makeDocumentListF2(TDM& dm, const Session& session, const AccountStatementSelection& selection);
 
 } // namespace kzp

@@ -6,7 +6,7 @@
 namespace kzp {
 
 // What the accounting statements window hands to the statements F1, F2 and F3.
-struct StatementSelection {
+struct AccountStatementSelection {
     enum class PrintMode { ByDocuments = 0, Summary = 1, Synthetic = 2 };
 
     int year = 0;
