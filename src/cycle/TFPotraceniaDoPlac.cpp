@@ -372,7 +372,7 @@ bool TFPotraceniaDoPlac::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)
-            && m_grid->state() != QAbstractItemView::EditingState) {
+            && QApplication::focusWidget() == m_grid) { // not while a cell is being edited
             deleteCurrentRow();
             return true;
         }

@@ -1,5 +1,6 @@
 #include "tools/DemoData.h"
 #include "tools/DemoDeductions.h"
+#include "tools/DemoImport.h"
 
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
@@ -326,6 +327,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     check(hr::RegisterWriter().write(QDir(workDir).filePath("kadry/KADRY.DB"), register_, &error), error);
     check(hr::RegisterWriter().write(QDir(workDir).filePath("KADRY.DB"), register_, &error), error);
     addDemoDeductions(db, dm, today);
+    addDemoImport(db, dm, today);
     return summary;
 }
 

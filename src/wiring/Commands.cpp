@@ -1,6 +1,7 @@
 #include "wiring/Commands.h"
 
 #include "wiring/DeductionCommands.h"
+#include "wiring/ImportCommands.h"
 #include "wiring/LedgerCommands.h"
 
 namespace kzp {
@@ -9,6 +10,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
 {
     wireLedgerCommands(mainWindow, ctx, rules, printing);
     wireDeductionCommands(mainWindow, ctx, printing);
+    wireImportCommands(mainWindow, ctx, printing);
 }
 
 } // namespace kzp

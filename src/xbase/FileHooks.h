@@ -8,8 +8,6 @@
 
 #include <optional>
 
-struct SAHooks;
-
 namespace xbase {
 
 // How a table file is opened under shapelib. shapelib reaches files only through the hooks it is

@@ -7,6 +7,8 @@
 #include <shapefil.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 
 namespace xbase {
 
@@ -101,6 +103,14 @@ void Table::create(const QString& path, const QList<FieldSpec>& fields, int code
     const QDate today = QDate::currentDate();
     DBFSetLastModifiedDate(h, today.year() - 1900, today.month(), today.day());
     DBFClose(h);
+    // shapelib names the file it makes with a lower-case ".dbf" whatever was asked for.
+    const QFileInfo asked(path);
+    const QString made = asked.dir().filePath(asked.completeBaseName() + QStringLiteral(".dbf"));
+    if (made != path && QFile::exists(made)) {
+        QFile::remove(path);
+        if (!QFile::rename(made, path))
+            throw Error(Error::Kind::WriteFailed, QStringLiteral("Nie można utworzyć pliku %1").arg(path));
+    }
 }
 
 int Table::codePage() const
@@ -274,7 +284,7 @@ void Table::writeRaw(qint64 row, int field, const QByteArray& bytes)
     padded.replace('\0', ' ');
     if (padded.size() < f.width)
         padded.append(QByteArray(f.width - padded.size(), ' '));
-    if (!DBFWriteAttributeDirectly(dbf(m_handle), int(row), field, padded.constData())) {
+    if (!DBFWriteAttributeDirectly(dbf(m_handle), int(row), field, const_cast<char*>(padded.constData()))) {
         throwIfFailed();
         throw Error(Error::Kind::WriteFailed,
                     QStringLiteral("Błąd zapisu pola %1 w pliku %2").arg(f.name, m_path));

@@ -57,7 +57,8 @@ public:
         bool exclusive = false;
     };
 
-    explicit Table(const QString& path, Options options = {});
+    explicit Table(const QString& path) : Table(path, Options()) {}
+    Table(const QString& path, Options options);
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;

@@ -295,7 +295,7 @@ TEST_F(XbaseTable, DeletedRowsAreReported)
     const QString file = twoRows();
     DBFHandle h = DBFOpen(QFile::encodeName(file).constData(), "rb+");
     ASSERT_NE(h, nullptr);
-    DBFMarkRecordDeleted(h, 1, TRUE);
+    DBFMarkRecordDeleted(h, 1, true);
     DBFClose(h);
     Table t(file);
     EXPECT_FALSE(t.isDeleted(0));

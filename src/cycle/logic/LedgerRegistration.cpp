@@ -181,7 +181,7 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
                              &dm.TPozyczki})
         if (c->isOpen())
             c->refresh();
-    m_ctx.dialogs.information(Done, DoneCaption);
+    m_ctx.dialogs.information(LedgerRegistration::Done, DoneCaption);
     return result;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kzp {
+
+class ReportPrinting;
+class TFGlowny;
+struct RuleContext;
+
+// "Potrącenia z PŁAC" / "Odbierz potrącenia z PLAC": opens the fund, then the import window;
+// after a completed import the month's reconciliation with payroll is previewed.
+void wireImportCommands(TFGlowny& mainWindow, RuleContext& ctx, ReportPrinting& printing);
+
+// Previews the reconciliation of the open fund's month.
+void previewPayrollReconciliation(RuleContext& ctx, ReportPrinting& printing, int year, int month);
+
+} // namespace kzp
