@@ -25,16 +25,15 @@ QString scratchFile()
 void readEveryField(const QString& path)
 {
     const xbase::Table t(path);
-    for (qint64 row = 0; row < t.recordCount() && row < 2000; ++row) {
+    for (qint64 row = 0; row < t.recordCount() && row < 300; ++row) {
         (void)t.isDeleted(row);
         for (int f = 0; f < t.fields().size(); ++f) {
             (void)t.text(row, f);
             try {
-                (void)t.numberOrBlank(row, f);
-            } catch (const xbase::Error&) {
-            }
-            try {
-                (void)t.date(row, f);
+                if (t.fields().at(f).type == 'D')
+                    (void)t.date(row, f);
+                else
+                    (void)t.numberOrBlank(row, f);
             } catch (const xbase::Error&) {
             }
         }

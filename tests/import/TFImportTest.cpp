@@ -120,7 +120,7 @@ TEST_F(PayrollImportTest, ReconciliationMarksEveryDifference)
     const QString text = report::toText(statement->run());
     EXPECT_TRUE(text.contains(QStringLiteral("Uzgodnienie potrąceń z płacami"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("czerwiec 2003"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("** potrącono mniej"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("potrącono mniej"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Pozycji z różnicami: 5"))) << text.toStdString();
 }
 

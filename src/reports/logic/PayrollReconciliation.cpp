@@ -163,7 +163,7 @@ Reconciliation reconcilePayroll(TDM& dm, const Session& session, int year, int m
     for (auto it = unknown.constBegin(); it != unknown.constEnd(); ++it) {
         ReconciliationLine l;
         l.employee = it.key();
-        l.name = QStringLiteral("?");
+        l.name = QStringLiteral("(brak w kasie)");
         l.contribution = it.value();
         l.mark = ReconciliationLine::UnknownEmployee;
         r.lines << l;
@@ -211,16 +211,16 @@ std::unique_ptr<report::Report> makePayrollReconciliation(TDM& dm, const Session
     titleBand.addLabel({0, 8, w, 5}, fund + QStringLiteral("   ") + period, Qt::AlignHCenter | Qt::AlignVCenter);
 
     // Columns: name, number, exported, withheld installment, contribution, entry fee, remark.
-    const double xNo = 58, xExp = 72, xRat = 94, xSkl = 116, xWpis = 136, xMark = 154;
+    const double xNo = 47, xExp = 59, xRat = 79, xSkl = 101, xWpis = 119, xMark = 135;
     report::Band& columns = report->columnHeader(10);
-    columns.addLabel({0, 0, 56, 10}, "Nazwisko i imię").bold();
-    columns.addLabel({xNo, 0, 13, 10}, "Nr prac.", Qt::AlignRight | Qt::AlignVCenter).bold();
-    columns.addLabel({xExp, 0, 21, 5}, "Rata", Qt::AlignRight | Qt::AlignVCenter).bold();
-    columns.addLabel({xExp, 5, 21, 5}, "wysłana", Qt::AlignRight | Qt::AlignVCenter).bold();
-    columns.addLabel({xRat, 0, 21, 5}, "Rata", Qt::AlignRight | Qt::AlignVCenter).bold();
-    columns.addLabel({xRat, 5, 21, 5}, "potrącona", Qt::AlignRight | Qt::AlignVCenter).bold();
-    columns.addLabel({xSkl, 0, 19, 10}, "Składka", Qt::AlignRight | Qt::AlignVCenter).bold();
-    columns.addLabel({xWpis, 0, 17, 10}, "Wpisowe", Qt::AlignRight | Qt::AlignVCenter).bold();
+    columns.addLabel({0, 0, 46, 10}, "Nazwisko i imię").bold();
+    columns.addLabel({xNo, 0, 11, 10}, "Nr prac.", Qt::AlignRight | Qt::AlignVCenter).bold();
+    columns.addLabel({xExp, 0, 19, 5}, "Rata", Qt::AlignRight | Qt::AlignVCenter).bold();
+    columns.addLabel({xExp, 5, 19, 5}, "wysłana", Qt::AlignRight | Qt::AlignVCenter).bold();
+    columns.addLabel({xRat, 0, 19, 5}, "Rata", Qt::AlignRight | Qt::AlignVCenter).bold();
+    columns.addLabel({xRat, 5, 19, 5}, "potrącona", Qt::AlignRight | Qt::AlignVCenter).bold();
+    columns.addLabel({xSkl, 0, 16, 10}, "Składka", Qt::AlignRight | Qt::AlignVCenter).bold();
+    columns.addLabel({xWpis, 0, 16, 10}, "Wpisowe", Qt::AlignRight | Qt::AlignVCenter).bold();
     columns.addLabel({xMark + 2, 0, w - xMark - 2, 10}, "Różnica").bold();
     columns.addHLine(9.8, 0, w);
 
@@ -232,25 +232,25 @@ std::unique_ptr<report::Report> makePayrollReconciliation(TDM& dm, const Session
         };
     };
     report::Band& detail = report->detail(5);
-    detail.addField({0, 0, 56, 5}, [line] { return line().name; });
-    detail.addField({xNo, 0, 13, 5}, [line] { return QString::number(line().employee); }, Qt::AlignRight | Qt::AlignVCenter);
-    detail.addField({xExp, 0, 21, 5}, money(&ReconciliationLine::exported), Qt::AlignRight | Qt::AlignVCenter);
-    detail.addField({xRat, 0, 21, 5}, money(&ReconciliationLine::installment), Qt::AlignRight | Qt::AlignVCenter);
-    detail.addField({xSkl, 0, 19, 5}, money(&ReconciliationLine::contribution), Qt::AlignRight | Qt::AlignVCenter);
-    detail.addField({xWpis, 0, 17, 5}, money(&ReconciliationLine::entryFee), Qt::AlignRight | Qt::AlignVCenter);
+    detail.addField({0, 0, 46, 5}, [line] { return line().name; });
+    detail.addField({xNo, 0, 11, 5}, [line] { return QString::number(line().employee); }, Qt::AlignRight | Qt::AlignVCenter);
+    detail.addField({xExp, 0, 19, 5}, money(&ReconciliationLine::exported), Qt::AlignRight | Qt::AlignVCenter);
+    detail.addField({xRat, 0, 19, 5}, money(&ReconciliationLine::installment), Qt::AlignRight | Qt::AlignVCenter);
+    detail.addField({xSkl, 0, 16, 5}, money(&ReconciliationLine::contribution), Qt::AlignRight | Qt::AlignVCenter);
+    detail.addField({xWpis, 0, 16, 5}, money(&ReconciliationLine::entryFee), Qt::AlignRight | Qt::AlignVCenter);
     detail.addField({xMark + 2, 0, w - xMark - 2, 5}, [line] {
         const ReconciliationLine::Mark m = line().mark;
-        return m == ReconciliationLine::None ? QString() : QStringLiteral("** ") + ReconciliationLine::markText(m);
-    }).bold();
+        return m == ReconciliationLine::None ? QString() : ReconciliationLine::markText(m);
+    }).bold().size(8);
     report->setSource([s, data] { return ++s->index < data->lines.size(); }, [s] { s->index = -1; });
 
     report::Band& summary = report->summary(16);
     summary.addHLine(1, 0, w);
-    summary.addLabel({0, 2, 56, 5}, "Razem:").bold();
-    summary.addLabel({xExp, 2, 21, 5}, amount(data->exported), Qt::AlignRight | Qt::AlignVCenter).bold();
-    summary.addLabel({xRat, 2, 21, 5}, amount(data->installments), Qt::AlignRight | Qt::AlignVCenter).bold();
-    summary.addLabel({xSkl, 2, 19, 5}, amount(data->contributions), Qt::AlignRight | Qt::AlignVCenter).bold();
-    summary.addLabel({xWpis, 2, 17, 5}, amount(data->entryFees), Qt::AlignRight | Qt::AlignVCenter).bold();
+    summary.addLabel({0, 2, 46, 5}, "Razem:").bold();
+    summary.addLabel({xExp, 2, 19, 5}, amount(data->exported), Qt::AlignRight | Qt::AlignVCenter).bold();
+    summary.addLabel({xRat, 2, 19, 5}, amount(data->installments), Qt::AlignRight | Qt::AlignVCenter).bold();
+    summary.addLabel({xSkl, 2, 16, 5}, amount(data->contributions), Qt::AlignRight | Qt::AlignVCenter).bold();
+    summary.addLabel({xWpis, 2, 16, 5}, amount(data->entryFees), Qt::AlignRight | Qt::AlignVCenter).bold();
     summary.addLabel({0, 9, w, 5},
                      data->differences == 0 ? QStringLiteral("Potrącenia zgodne z wysłanymi do systemu PŁACE.")
                                             : QStringLiteral("Pozycji z różnicami: %1").arg(data->differences));
