@@ -3,6 +3,7 @@
 #include "LedgerFund.h"
 
 #include "cycle/logic/PayrollImport.h"
+#include "report/Report.h"
 #include "reports/logic/PayrollReconciliation.h"
 #include "store/Statement.h"
 #include "store/Tables.h"

@@ -2,6 +2,7 @@
 
 #include "data/BatchModes.h"
 #include "data/RuleContext.h"
+#include "data/Session.h"
 #include "data/TDM.h"
 #include "widgets/CommandBoundary.h"
 
@@ -91,9 +92,12 @@ void TFImport::prepare()
     }
     if (year < m_year->minimum() || month < 1) {
         // No import yet: the month before the processing month is the one payroll closed last.
-        const QDate today = QDate::currentDate().addMonths(-1);
-        year = today.year();
-        month = today.month();
+        QDate processing = m_ctx.session.processingDate.toDate();
+        if (!processing.isValid())
+            processing = QDate::currentDate();
+        const QDate before = processing.addMonths(-1);
+        year = before.year();
+        month = before.month();
     }
     m_year->setValue(year);
     m_month->setValue(month);

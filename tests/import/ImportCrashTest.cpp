@@ -57,7 +57,7 @@ TEST_F(PayrollImportTest, KilledImportLeavesThePreviousOrTheWholeNewImport)
         ASSERT_GE(child, 0);
         if (child == 0)
             importAgainAndAgain(workDir());
-        usleep(50000 + random() % 400000);
+        usleep(100000 + random() % 2500000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

@@ -23,7 +23,8 @@ TEST_F(PayrollImportTest, WindowStartsAfterTheLastImportAndClosesAfterImporting)
     struct Case {
         int year, month, startYear, startMonth;
     };
-    for (const Case c : {Case{2003, 12, 2004, 1}, Case{2003, 5, 2003, 6}}) {
+    // Without an import yet: the month before the processing month.
+    for (const Case c : {Case{2003, 12, 2004, 1}, Case{2003, 5, 2003, 6}, Case{0, 0, 2003, 5}}) {
         setFund("RokImportu", c.year);
         setFund("McImportu", c.month);
         TFImport w(ctx());

@@ -44,10 +44,11 @@ public:
                              "\"NrDokumentu\", \"Kwota\", \"Status\") VALUES (?, ?, '30', ?, ?, 'P')")
                   .arg(store::Tables(m_db).qualified(dm.TRatyRob.table()))))
     {
-        // Members hidden by the members' visibility filter (those who left) count as unknown.
+        // Members hidden by the members' visibility filter (those who left) count as unknown, and so do
+        // members without an employee number (0).
         const QString where = dm.TCzlonkowie.isFiltered() ? QStringLiteral(" AND \"DataWypisuZKasy\" IS NULL") : QString();
         store::Statement q = m_db.prepare(
-            QStringLiteral("SELECT \"NrPracownika\", \"IdentyfikatorPracownika\" FROM %1 WHERE \"NrPracownika\" IS NOT NULL%2")
+            QStringLiteral("SELECT \"NrPracownika\", \"IdentyfikatorPracownika\" FROM %1 WHERE \"NrPracownika\" > 0%2")
                 .arg(store::Tables(m_db).qualified(dm.TCzlonkowie.table()), where));
         while (q.step())
             m_members.insert(q.int64(0), int(q.int64(1)));
