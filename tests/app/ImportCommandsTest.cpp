@@ -6,7 +6,9 @@
 #include "reports/TfrmOrvikPreview.h"
 #include "wiring/ImportCommands.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -46,6 +48,21 @@ protected:
     std::unique_ptr<ReportPrinting> m_printing;
 };
 
+// Waits for the preview window itself: the import window stays the modal one while it works.
+void whenPreview(std::function<void(TfrmOrvikPreview*)> f)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto* preview = qobject_cast<TfrmOrvikPreview*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            f(preview);
+        }
+    });
+    timer->start();
+}
+
 } // namespace
 
 TEST_F(ImportCommandsTest, ImportFromTheMainWindowEndsInTheReconciliationPreview)
@@ -58,10 +75,9 @@ TEST_F(ImportCommandsTest, ImportFromTheMainWindowEndsInTheReconciliationPreview
         ASSERT_NE(window, nullptr) << w->metaObject()->className();
         caption = window->windowTitle();
         startMonth = window->SpinEditRok()->value() * 100 + window->SpinEditMc()->value();
-        whenModal([&](QWidget* p) {
-            if (auto* preview = qobject_cast<TfrmOrvikPreview*>(p))
-                previewTitle = preview->windowTitle();
-            p->close();
+        whenPreview([&](TfrmOrvikPreview* preview) {
+            previewTitle = preview->windowTitle();
+            preview->close();
         });
         window->lisButton()->click();
     });

@@ -24,7 +24,7 @@ TEST_F(PayrollImportTest, WindowStartsAfterTheLastImportAndClosesAfterImporting)
         int year, month, startYear, startMonth;
     };
     // Without an import yet: the month before the processing month.
-    for (const Case c : {Case{2003, 12, 2004, 1}, Case{2003, 5, 2003, 6}, Case{0, 0, 2003, 5}}) {
+    for (const Case c : {Case{0, 0, 2003, 5}, Case{2003, 12, 2004, 1}, Case{2003, 5, 2003, 6}}) {
         setFund("RokImportu", c.year);
         setFund("McImportu", c.month);
         TFImport w(ctx());
