@@ -5,6 +5,7 @@
 #include "tools/DemoDeductions.h"
 #include "tools/DemoBackups.h"
 #include "tools/DemoClosing.h"
+#include "tools/DemoImport.h"
 
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
@@ -334,6 +335,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     addStatementExamples(db, workDir, today);
     addDemoAccounting(db, today);
     addDemoClosing(db, today);
+    addDemoImport(db, dm, today);
     makeDemoBackups(workDir, today);
     return summary;
 }

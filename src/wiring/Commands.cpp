@@ -3,6 +3,7 @@
 #include "wiring/AccountingCommands.h"
 #include "wiring/DeductionCommands.h"
 #include "wiring/ClosingCommands.h"
+#include "wiring/ImportCommands.h"
 #include "wiring/LedgerCommands.h"
 #include "wiring/StatementCommands.h"
 #include "wiring/MaintenanceCommands.h"
@@ -17,6 +18,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireDeductionCommands(mainWindow, ctx, printing);
     wireMaintenanceCommands(mainWindow, ctx);
     wireClosingCommands(mainWindow, ctx, printing);
+    wireImportCommands(mainWindow, ctx, printing);
 }
 
 } // namespace kzp

@@ -6,6 +6,7 @@
 #include "report/Report.h"
 #include "reports/ReportPrinting.h"
 #include "reports/TFZestawieniaZ6.h"
+#include "wiring/ImportCommands.h"
 
 namespace kzp {
 
@@ -21,6 +22,7 @@ void wireDeductionCommands(TFGlowny& mainWindow, RuleContext& ctx, ReportPrintin
                     &worksheet);
                 list.showWindow();
             });
+            addReconciliationButton(worksheet, ctx, printing);
             worksheet.showWindow();
         },
         true);

@@ -182,7 +182,7 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
     for (store::Cursor* c : {&dm.TPotr, &dm.TWplaty, &dm.TRaty, &dm.TCzlonkowie, &dm.TPozyczki})
         if (c->isOpen())
             c->refresh();
-    m_ctx.dialogs.information(Done, DoneCaption);
+    m_ctx.dialogs.information(LedgerRegistration::Done, DoneCaption);
     return result;
 }
 
