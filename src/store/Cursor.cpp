@@ -190,9 +190,15 @@ void Cursor::setRawValue(int index, const QVariant& value, bool byUser)
     }
     m_modified = true;
     m_changedFields.insert(index);
+    // Calculated fields follow the typed values at once, so a form shows its totals while typing.
+    const QList<QVariant> before = m_current.values.mid(m_dataFieldCount);
     calculate(m_current);
-    if (!controlsDisabled())
-        Q_EMIT fieldChanged(index);
+    if (controlsDisabled())
+        return;
+    Q_EMIT fieldChanged(index);
+    for (int i = m_dataFieldCount; i < m_fields.size(); ++i)
+        if (m_current.values[i] != before.value(i - m_dataFieldCount))
+            Q_EMIT fieldChanged(i);
 }
 
 void Cursor::buildFields()
@@ -280,9 +286,39 @@ void Cursor::bindWhere(Statement& statement, int parameter) const
         statement.bind(parameter++, v);
 }
 
+void Cursor::ensureRows() const
+{
+    if (m_rowsLoaded)
+        return;
+    auto* self = const_cast<Cursor*>(this);
+    self->loadRows();
+    // Rows stored since the first one was read may come before it.
+    if (m_pos >= 0 && m_current.rowid != 0 && m_state != State::Insert) {
+        const int pos = positionOf(m_current.rowid);
+        if (pos >= 0)
+            self->m_pos = pos;
+    }
+}
+
+void Cursor::loadFirstRow()
+{
+    m_rows.clear();
+    m_positionsValid = false;
+    m_lazyFirst = 0;
+    m_rowsLoaded = false;
+    if (m_rangeEmpty)
+        return;
+    Statement q = m_db.prepare(selectSql(false) + " LIMIT 1");
+    bindWhere(q, 1);
+    if (q.step())
+        m_lazyFirst = q.int64(0);
+}
+
 void Cursor::loadRows()
 {
     m_rows.clear();
+    m_rowsLoaded = true;
+    m_lazyFirst = 0;
     m_positionsValid = false;
     if (m_rangeEmpty)
         return;
@@ -432,8 +468,11 @@ void Cursor::open()
         }
     }
     try {
-        loadRows();
-        setCurrent(m_rows.isEmpty() ? -1 : 0);
+        if (m_filtered && m_filter)
+            loadRows();
+        else
+            loadFirstRow();
+        setCurrent(isEmpty() ? -1 : 0);
     } catch (...) {
         m_state = State::Inactive;
         m_fetch.reset();
@@ -441,7 +480,7 @@ void Cursor::open()
         throw;
     }
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = isEmpty();
     if (afterOpen)
         afterOpen(*this);
     if (afterScroll)
@@ -461,6 +500,8 @@ void Cursor::close()
     m_fetchKey.reset();
     m_lookups.clear();
     m_rows.clear();
+    m_rowsLoaded = true;
+    m_lazyFirst = 0;
     m_positionsValid = false;
     m_pos = -1;
     m_current = Record();
@@ -477,9 +518,20 @@ void Cursor::refresh()
 {
     if (!isOpen())
         return;
+    settleDetails();
     checkBrowseMode();
     const qint64 current = m_current.rowid;
     const int oldPos = m_pos;
+    if (!m_rowsLoaded || (m_pos <= 0 && !(m_filtered && m_filter))) {
+        // On the first row (or none): the list stays unread while the first row is the same one.
+        loadFirstRow();
+        if (current == 0 || m_lazyFirst == current || m_lazyFirst == 0) {
+            setCurrent(m_lazyFirst == 0 ? -1 : 0);
+            m_eof = m_bof = m_lazyFirst == 0;
+            notifyDataSet();
+            return;
+        }
+    }
     loadRows();
     int pos = current ? positionOf(current) : -1;
     if (pos < 0 && !m_rows.isEmpty())
@@ -507,8 +559,19 @@ void Cursor::refreshRecord()
 
 void Cursor::setCurrent(int position)
 {
+    if (!m_rowsLoaded && position > 0)
+        ensureRows();
     m_pos = position;
-    if (position < 0 || position >= m_rows.size()) {
+    if (!m_rowsLoaded) {
+        if (position == 0 && m_lazyFirst != 0) {
+            m_current = readRow(m_lazyFirst);
+        } else {
+            m_pos = -1;
+            m_current = Record();
+            m_current.values.resize(m_fields.size());
+            calculate(m_current);
+        }
+    } else if (position < 0 || position >= m_rows.size()) {
         m_pos = -1;
         m_current = Record();
         m_current.values.resize(m_fields.size());
@@ -521,8 +584,19 @@ void Cursor::setCurrent(int position)
             detail->masterChanged();
 }
 
+void Cursor::settleDetails()
+{
+    for (Cursor* detail : std::as_const(m_details)) {
+        if (!detail->isOpen())
+            continue;
+        detail->settleDetails();
+        detail->checkBrowseMode();
+    }
+}
+
 void Cursor::moveTo(int position)
 {
+    settleDetails();
     checkBrowseMode();
     setCurrent(position);
     m_bof = m_eof = false;
@@ -533,10 +607,11 @@ void Cursor::moveTo(int position)
 
 void Cursor::first()
 {
+    settleDetails();
     checkBrowseMode();
-    setCurrent(m_rows.isEmpty() ? -1 : 0);
+    setCurrent(isEmpty() ? -1 : 0);
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = isEmpty();
     if (afterScroll)
         afterScroll(*this);
     notifyRecord();
@@ -544,6 +619,8 @@ void Cursor::first()
 
 void Cursor::last()
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     setCurrent(int(m_rows.size()) - 1);
     m_eof = true;
@@ -555,6 +632,8 @@ void Cursor::last()
 
 void Cursor::next()
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     if (m_pos + 1 < m_rows.size()) {
         setCurrent(m_pos + 1);
@@ -569,6 +648,8 @@ void Cursor::next()
 
 void Cursor::prior()
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     if (m_pos > 0) {
         setCurrent(m_pos - 1);
@@ -583,6 +664,8 @@ void Cursor::prior()
 
 int Cursor::moveBy(int distance)
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     if (m_rows.isEmpty())
         return 0;
@@ -601,6 +684,8 @@ int Cursor::moveBy(int distance)
 
 void Cursor::setRecNo(int position)
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     if (position == m_pos || m_rows.isEmpty())
         return;
@@ -609,6 +694,7 @@ void Cursor::setRecNo(int position)
 
 int Cursor::positionOf(qint64 rowid) const
 {
+    ensureRows();
     if (!m_positionsValid) {
         m_positions.clear();
         m_positions.reserve(m_rows.size());
@@ -635,6 +721,7 @@ bool Cursor::gotoBookmark(Bookmark bookmark)
 
 QVector<Record> Cursor::recordsAt(int first, int count)
 {
+    ensureRows();
     QVector<Record> result;
     const int end = qMin(int(m_rows.size()), first + count);
     for (int i = qMax(0, first); i < end; ++i)

@@ -9,6 +9,7 @@ void Cursor::insert()
 {
     if (!isOpen())
         throw StoreError(1, QString("Tabela %1 nie jest otwarta").arg(m_name));
+    settleDetails();
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
@@ -53,7 +54,7 @@ void Cursor::edit()
         return;
     if (!isOpen())
         throw StoreError(1, QString("Tabela %1 nie jest otwarta").arg(m_name));
-    if (m_rows.isEmpty() || m_pos < 0) {
+    if (isEmpty() || m_pos < 0) {
         insert();
         return;
     }
@@ -89,6 +90,7 @@ void Cursor::post()
 {
     if (!isEditing())
         return;
+    ensureRows(); // before the row is written, so the list does not hold it twice
     if (beforePost)
         beforePost(*this);
     for (;;) {
@@ -205,8 +207,10 @@ void Cursor::remove()
         cancel();
         return;
     }
+    ensureRows();
     if (!isOpen() || m_rows.isEmpty() || m_pos < 0)
         throw StoreError(1, QString("Tabela %1 jest pusta: nie ma czego usunąć").arg(m_name));
+    settleDetails();
     if (m_state == State::Edit)
         cancel();
     if (beforeDelete)
