@@ -518,7 +518,6 @@ void Cursor::refresh()
 {
     if (!isOpen())
         return;
-    settleDetails();
     checkBrowseMode();
     const qint64 current = m_current.rowid;
     const int oldPos = m_pos;
@@ -586,6 +585,10 @@ void Cursor::setCurrent(int position)
 
 void Cursor::settleDetails()
 {
+    // While controls are disabled the details do not follow the master; they catch up (and end
+    // their edits) when the controls are enabled again.
+    if (controlsDisabled())
+        return;
     for (Cursor* detail : std::as_const(m_details)) {
         if (!detail->isOpen())
             continue;

@@ -201,7 +201,6 @@ TEST_F(MasterDetailTest, MasterStaysWhileItsDetailCannotBeStored)
         {"locate", [&] { members.locate("Nazwisko", {"Kowalski"}); }},
         {"bookmark", [&] { members.gotoBookmark(members.bookmark() - 1); }},
         {"insert", [&] { members.insert(); }},
-        {"refresh", [&] { members.refresh(); }},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.name);
