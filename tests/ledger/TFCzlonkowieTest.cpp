@@ -272,6 +272,7 @@ TEST_F(MemberCard, DetailThatCannotBeStoredKeepsTheMemberListWhereItIs)
     const Case cases[] = {
         {"loan", &m_dm->TPozyczki, TFCzlonkowie::LoansPage,
          [&] {
+             m_dialogs.answer(Dialogs::Yes); // the loan before is not repaid: a next one anyway
              ASSERT_TRUE(window->loansPage()->loansNavigator()->trigger(Nav::Insert));
              type(window->loansPage()->kwotaPozyczki(), QStringLiteral("500"));
          },
@@ -368,12 +369,17 @@ TEST_F(MemberCard, GridKeysAddCancelStoreAndDeleteThroughTheRules)
     EXPECT_FALSE(w.isEditing());
     EXPECT_EQ(rows("WPLATY", {"Kwota"}, twelve).size(), 1);
 
-    // Ctrl+Delete asks the rules' question; No keeps the row.
+    // Ctrl+Delete asks what the navigator's Delete asks; No keeps the row.
     ASSERT_TRUE(w.locate("Kwota", {12.0}));
     m_dialogs.clear();
     m_dialogs.answer(Dialogs::No);
+    p->navigator()->trigger(Nav::Delete);
+    const QStringList byButton = m_dialogs.texts();
+    ASSERT_FALSE(byButton.isEmpty());
+    m_dialogs.clear();
+    m_dialogs.answer(Dialogs::No);
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.texts(), byButton);
     EXPECT_EQ(rows("WPLATY", {"Kwota"}, twelve).size(), 1);
     m_dialogs.answer(Dialogs::Yes);
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
