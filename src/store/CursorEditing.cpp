@@ -9,10 +9,11 @@ void Cursor::insert()
 {
     if (!isOpen())
         throw StoreError(1, QString("Tabela %1 nie jest otwarta").arg(m_name));
-    settleDetails();
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
+    // The rules have had their say about open details; what is still open is stored now.
+    settleDetails();
     m_saved = m_current;
     m_savedPos = m_pos;
     m_current = Record();
@@ -210,11 +211,11 @@ void Cursor::remove()
     ensureRows();
     if (!isOpen() || m_rows.isEmpty() || m_pos < 0)
         throw StoreError(1, QString("Tabela %1 jest pusta: nie ma czego usunąć").arg(m_name));
-    settleDetails();
     if (m_state == State::Edit)
         cancel();
     if (beforeDelete)
         beforeDelete(*this);
+    settleDetails();
     Statement q = m_db.prepare(QString("DELETE FROM %1 WHERE rowid = ?").arg(m_qualified));
     q.bindInt(1, m_current.rowid);
     q.exec();

@@ -274,6 +274,7 @@ TEST_F(MemberCard, DetailThatCannotBeStoredKeepsTheMemberListWhereItIs)
          [&] {
              m_dialogs.answer(Dialogs::Yes); // the loan before is not repaid: a next one anyway
              ASSERT_TRUE(window->loansPage()->loansNavigator()->trigger(Nav::Insert));
+             type(window->loansPage()->dataPozyczki(), QStringLiteral("2003-06-10"));
              type(window->loansPage()->kwotaPozyczki(), QStringLiteral("500"));
          },
          "Ilość rat nie może być zerowa !!!"},
@@ -314,7 +315,10 @@ TEST_F(MemberCard, DetailThatCannotBeStoredKeepsTheMemberListWhereItIs)
         EXPECT_EQ(m_dm->TCzlonkowie.field("IdentyfikatorPracownika").asInt(), nowak);
         EXPECT_EQ(grid->currentIndex().row(), m_dm->TCzlonkowie.recNo());
         EXPECT_TRUE(c.detail->isEditing());
-        EXPECT_EQ(c.detail->field("IdentyfikatorPracownika").asInt(), nowak);
+        if (c.detail == &m_dm->TRaty)
+            EXPECT_EQ(c.detail->field("IdentyfikatorPozyczki").asInt(), loan);
+        else
+            EXPECT_EQ(c.detail->field("IdentyfikatorPracownika").asInt(), nowak);
         EXPECT_EQ(m_dm->TPozyczki.field("IdentyfikatorPracownika").asInt(), nowak);
 
         // Once the row is given up the member list moves, and the panes with it.
