@@ -300,6 +300,41 @@ void Cursor::ensureRows() const
     }
 }
 
+namespace {
+
+// Steps through the rows of q handing each id to take until it answers false. With a filter, each
+// row's values are read into `row` (the cursor's active record meanwhile) and only the rows the
+// filter lets through are handed on.
+template <typename Take, typename Filter>
+void scanRows(Statement& q, Record* row, const QList<Cursor::FieldInfo>& fields, int dataFields,
+              Record*& active, const Filter& passes, const Take& take)
+{
+    if (!row) {
+        while (q.step())
+            if (!take(q.int64(0)))
+                return;
+        return;
+    }
+    row->values.resize(fields.size());
+    Record* saved = active;
+    active = row;
+    try {
+        while (q.step()) {
+            row->rowid = q.int64(0);
+            for (int i = 0; i < dataFields; ++i)
+                row->values[i] = Field::normalize(fields[i].type, 0, q.value(i + 1));
+            if (passes() && !take(row->rowid))
+                break;
+        }
+    } catch (...) {
+        active = saved;
+        throw;
+    }
+    active = saved;
+}
+
+} // namespace
+
 void Cursor::loadFirstRow()
 {
     m_rows.clear();
@@ -308,10 +343,16 @@ void Cursor::loadFirstRow()
     m_rowsLoaded = false;
     if (m_rangeEmpty)
         return;
-    Statement q = m_db.prepare(selectSql(false) + " LIMIT 1");
+    const bool filtering = m_filtered && m_filter;
+    Statement q = m_db.prepare(selectSql(filtering) + (filtering ? QString() : QStringLiteral(" LIMIT 1")));
     bindWhere(q, 1);
-    if (q.step())
-        m_lazyFirst = q.int64(0);
+    // With a filter: the rows up to the first one it lets through.
+    Record row;
+    scanRows(q, filtering ? &row : nullptr, m_fields, m_dataFieldCount, m_active, [this] { return m_filter(*this); },
+             [this](qint64 rowid) {
+                 m_lazyFirst = rowid;
+                 return false;
+             });
 }
 
 void Cursor::loadRows()
@@ -325,28 +366,12 @@ void Cursor::loadRows()
     const bool filtering = m_filtered && m_filter;
     Statement q = m_db.prepare(selectSql(filtering));
     bindWhere(q, 1);
-    if (!filtering) {
-        while (q.step())
-            m_rows.append(q.int64(0));
-        return;
-    }
     Record row;
-    row.values.resize(m_fields.size());
-    Record* saved = m_active;
-    m_active = &row;
-    try {
-        while (q.step()) {
-            row.rowid = q.int64(0);
-            for (int i = 0; i < m_dataFieldCount; ++i)
-                row.values[i] = Field::normalize(m_fields[i].type, 0, q.value(i + 1));
-            if (m_filter(*this))
-                m_rows.append(row.rowid);
-        }
-    } catch (...) {
-        m_active = saved;
-        throw;
-    }
-    m_active = saved;
+    scanRows(q, filtering ? &row : nullptr, m_fields, m_dataFieldCount, m_active, [this] { return m_filter(*this); },
+             [this](qint64 rowid) {
+                 m_rows.append(rowid);
+                 return true;
+             });
 }
 
 Record Cursor::readRow(qint64 rowid)
@@ -468,10 +493,7 @@ void Cursor::open()
         }
     }
     try {
-        if (m_filtered && m_filter)
-            loadRows();
-        else
-            loadFirstRow();
+        loadFirstRow();
         setCurrent(isEmpty() ? -1 : 0);
     } catch (...) {
         m_state = State::Inactive;
@@ -521,7 +543,7 @@ void Cursor::refresh()
     checkBrowseMode();
     const qint64 current = m_current.rowid;
     const int oldPos = m_pos;
-    if (!m_rowsLoaded || (m_pos <= 0 && !(m_filtered && m_filter))) {
+    if (!m_rowsLoaded || m_pos <= 0) {
         // On the first row (or none): the list stays unread while the first row is the same one.
         loadFirstRow();
         if (current == 0 || m_lazyFirst == current || m_lazyFirst == 0) {

@@ -204,6 +204,20 @@ TEST_F(StoreTest, OpeningALargeTableReadsOnlyItsFirstRow)
     f.first();
     EXPECT_EQ(f.field("Nazwisko").asString(), "A");
 
+    // A filtered cursor reads up to the first row its filter lets through.
+    Cursor h(db, "H");
+    h.setTable(fund("F"));
+    h.setIndexFieldNames("Nazwisko");
+    h.setFilter([](Cursor& c) { return c.field("Nr").asInt() > 10 && c.field("Nr").asInt() < 9000; });
+    h.setFiltered(true);
+    rows = 0;
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_ROW, countRows, &rows);
+    h.open();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    EXPECT_LT(rows, 100) << "rows read to open with a filter";
+    EXPECT_EQ(h.field("Nr").asInt(), 11);
+    EXPECT_EQ(h.recordCount(), 4990);
+
     // Storing on a cursor that has not read its rows yet lists the new row once.
     Cursor g(db, "G");
     g.setTable(fund("F"));
