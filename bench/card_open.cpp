@@ -68,7 +68,12 @@ int main(int argc, char** argv)
 
     t.restart();
     kzp::FundOpening(ctx).open();
-    std::printf("fund opening alone: %.1f ms\n", ms(t));
+    std::printf("fund opening alone: %.1f ms (the first, making the year's and month's tables)\n", ms(t));
+    for (int run = 0; run < 3; ++run) {
+        t.restart();
+        kzp::FundOpening(ctx).open();
+        std::printf("fund opening again: %.1f ms\n", ms(t));
+    }
 
     kzp::TFCzlonkowie card(ctx, *rules);
     for (int run = 0; run < 3; ++run) {

@@ -15,8 +15,10 @@
 #include "data/WorkingDirectory.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "reports/ReportPrinting.h"
 #include "widgets/MessageBoxDialogs.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +44,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("kzp"));
     QApplication::setApplicationVersion(QStringLiteral(KZP_VERSION));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    widgets::installQtTranslations(app);
 
     const QString workDir = QDir::currentPath();
     kzp::InstanceLock lock;
@@ -53,8 +56,7 @@ int main(int argc, char** argv)
     bool restart = false;
     try {
         store::Database db;
-        db.open(workDir);
-        kzp::WorkingDirectory::initialise(db);
+        kzp::WorkingDirectory::open(db, workDir);
 
         kzp::TDM dm(db);
         kzp::Session session;
@@ -81,7 +83,7 @@ int main(int argc, char** argv)
             return result;
         restart = true;
     } catch (const store::StoreError& error) {
-        fatal(QStringLiteral("Błąd bazy danych: %1").arg(error.message()));
+        fatal(store::describeStoreError(error));
     } catch (const std::exception& error) {
         fatal(QStringLiteral("Błąd programu: %1").arg(QString::fromLocal8Bit(error.what())));
     }

@@ -1,5 +1,6 @@
 #include "app/TFStart.h"
 
+#include "app/TFZmHasla.h"
 #include "app/logic/UserList.h"
 #include "common/Calendar.h"
 #include "data/RuleContext.h"
@@ -217,8 +218,20 @@ void TFStart::BitBtn1Click()
     // A value still being typed in a spin edit counts.
     for (QSpinBox* spin : {SpinEditRok, SpinEditMc, SpinEditDzien})
         spin->interpretText();
-    if (UserList::login(m_ctx, EditNazwa->text(), EditHaslo->text(), DateTriple::fromDate(Calendar1->selectedDate())))
-        accept();
+    const bool login = m_ctx.session.loginPending;
+    const QString password = EditHaslo->text();
+    if (!UserList::login(m_ctx, EditNazwa->text(), password, DateTriple::fromDate(Calendar1->selectedDate())))
+        return;
+    // Nobody works with the password every working directory starts with: the new one first.
+    if (login && UserList::isInitialPassword(password)) {
+        TFZmHasla change(m_ctx, this);
+        change.setForced(true);
+        if (change.exec() != QDialog::Accepted) {
+            m_ctx.session.currentUser = UserRecord{};
+            return;
+        }
+    }
+    accept();
 }
 
 } // namespace kzp

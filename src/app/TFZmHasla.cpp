@@ -1,10 +1,13 @@
 #include "app/TFZmHasla.h"
 
 #include "app/logic/PasswordChange.h"
+#include "app/logic/UserList.h"
+#include "common/Dialogs.h"
 #include "data/RuleContext.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,15 +46,37 @@ TFZmHasla::TFZmHasla(RuleContext& ctx, QWidget* parent) : QDialog(parent), m_ctx
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("BBOk"));
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("BBAnuluj"));
+    m_cancel = buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
+    m_cancel->setObjectName(QStringLiteral("BBAnuluj"));
     connect(ok, &QPushButton::clicked, this, &TFZmHasla::onOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_forcedNote = new QLabel(QStringLiteral("Hasło jest nadal hasłem początkowym.\n"
+                                             "Przed rozpoczęciem pracy ustal nowe hasło."),
+                              this);
+    m_forcedNote->setObjectName(QStringLiteral("lblHasloPoczatkowe"));
+    m_forcedNote->hide();
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_forcedNote);
     layout->addLayout(form);
     layout->addWidget(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
+void TFZmHasla::setForced(bool forced)
+{
+    m_forced = forced;
+    m_forcedNote->setVisible(forced);
+    m_cancel->setVisible(!forced);
+    setWindowFlag(Qt::WindowCloseButtonHint, !forced);
+    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
+void TFZmHasla::reject()
+{
+    if (!m_forced)
+        QDialog::reject();
 }
 
 void TFZmHasla::clearFields()
@@ -70,9 +95,16 @@ void TFZmHasla::showEvent(QShowEvent* event)
 
 void TFZmHasla::onOk()
 {
-    changePassword(m_ctx, m_old->text(), m_new->text(), m_repeated->text());
+    if (m_forced && UserList::isInitialPassword(m_new->text())) {
+        m_ctx.dialogs.error(QStringLiteral("Nowe hasło musi być inne niż hasło początkowe !!!"),
+                            QStringLiteral("Kontrola operacji."));
+        clearFields();
+        return;
+    }
+    const bool changed = changePassword(m_ctx, m_old->text(), m_new->text(), m_repeated->text());
     clearFields();
-    accept();
+    if (changed || !m_forced)
+        accept();
 }
 
 } // namespace kzp

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace kzp {
 
@@ -22,6 +24,15 @@ public:
     // Empties the three fields (done when the window is shown).
     void clearFields();
 
+    // The change that cannot be skipped (a login with the initial password): no Anuluj, Esc and
+    // the window's close button do nothing, the initial password is refused as the new one, and
+    // the window closes only once the new password is stored.
+    void setForced(bool forced);
+    bool isForced() const { return m_forced; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -32,6 +43,9 @@ private:
     QLineEdit* m_old = nullptr;
     QLineEdit* m_new = nullptr;
     QLineEdit* m_repeated = nullptr;
+    QLabel* m_forcedNote = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_forced = false;
 };
 
 } // namespace kzp

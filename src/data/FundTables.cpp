@@ -61,7 +61,11 @@ bool FundTables::yearTablesExist(const QString& folder, int year) const
 bool FundTables::ensureYearTables(const QString& folder, int year) const
 {
     const QString path = folderPath(folder);
-    store::Tables(m_db).qualified({path, dokTableName(year)});
+    const store::Tables tables(m_db);
+    tables.qualified({path, dokTableName(year)});
+    // Both there: nothing is written (a fund on a read-only medium can still be looked at).
+    if (tables.exists({path, dokTableName(year)}) && tables.exists({path, dokPozTableName(year)}))
+        return false;
     store::Transaction tx(m_db);
     const bool documents = createMissing(m_db, {path, dokTableName(year)}, Catalogue::dokumenty());
     const bool entries = createMissing(m_db, {path, dokPozTableName(year)}, Catalogue::dokPozycje());

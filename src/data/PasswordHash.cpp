@@ -1,11 +1,26 @@
 #include "data/PasswordHash.h"
 
+#include <atomic>
 #include <sodium.h>
 #include <stdexcept>
 
 namespace kzp {
 
 namespace {
+
+std::atomic<quint64> verifications{0};
+
+// A hash made with the same cost parameters as hash() uses, of a random text nobody knows.
+const char* const DummyHash =
+    "$argon2id$v=19$m=65536,t=2,p=1$d4YGjFBUKNK3s/Z1C08jmg$b+032Mlks7qPabZklXHiVr+2KA9E9qPrHAQEx+F4QF4";
+
+bool verifyHash(const QByteArray& hashed, const QString& password)
+{
+    const QByteArray utf8 = password.toUtf8();
+    ++verifications;
+    return crypto_pwhash_str_verify(hashed.constData(), utf8.constData(),
+                                    static_cast<unsigned long long>(utf8.size())) == 0;
+}
 
 void initialiseSodium()
 {
@@ -33,10 +48,18 @@ bool PasswordHash::verify(const QString& password, const QString& stored)
     if (stored.isEmpty())
         return password.isEmpty();
     initialiseSodium();
-    const QByteArray hashed = stored.toLatin1();
-    const QByteArray utf8 = password.toUtf8();
-    return crypto_pwhash_str_verify(hashed.constData(), utf8.constData(),
-                                    static_cast<unsigned long long>(utf8.size())) == 0;
+    return verifyHash(stored.toLatin1(), password);
+}
+
+void PasswordHash::verifyDummy(const QString& password)
+{
+    initialiseSodium();
+    verifyHash(QByteArray(DummyHash), password);
+}
+
+quint64 PasswordHash::verificationCount()
+{
+    return verifications.load();
 }
 
 bool PasswordHash::needsRehash(const QString& stored)

@@ -17,6 +17,12 @@ public:
     static bool verify(const QString& password, const QString& stored);
     // Whether the stored form was made with weaker parameters than hash() uses now.
     static bool needsRehash(const QString& stored);
+    // Spends the time of one verification on a hash nobody's password matches: a login with an
+    // unknown name (or a user without a password) costs what a known one does, so names cannot be
+    // told apart by the answer's delay.
+    static void verifyDummy(const QString& password);
+    // How many hash verifications this process has run (verify and verifyDummy alike).
+    static quint64 verificationCount();
 };
 
 } // namespace kzp

@@ -84,6 +84,11 @@ void TDM::defineShared()
     TKasy.addCalculatedField("KtoZmienilNazwisko", FieldType::String, 30);
     TKasy.addCalculatedField("CalcImportRokMc", FieldType::String, 20);
     TKasy.onCalcFields = [this](Cursor& c) { TKasyCalcFields(c); };
+    // A path cut to its field names another folder: refused instead.
+    const QString pathTooLong = QStringLiteral("Ścieżka jest za długa (najwyżej %1 znaków).");
+    for (auto [cursor, field] : {std::pair{&TParametry, "KatalogArchiwum"}, std::pair{&TKasy, "SciezkaPlac"},
+                                 std::pair{&TKasy, "SciezkaKadr"}})
+        cursor->hooks(QString::fromLatin1(field)).tooLongMessage = pathTooLong;
 
     TKonta.setTable({work, table::Konta});
     TKonta.setIndexFieldNames("SymbolKonta");

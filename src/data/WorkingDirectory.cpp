@@ -8,6 +8,9 @@
 #include "store/Tables.h"
 #include "store/Transaction.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 
 namespace kzp {
@@ -125,6 +128,39 @@ void migrateTo1(Database& db, const QString& administratorPassword)
 
 } // namespace
 
+namespace {
+
+store::StoreError lostSharedData(const QString& workDir)
+{
+    return store::StoreError(
+        1, QStringLiteral("W katalogu %1 są foldery kas, ale brak wspólnych danych programu (plik %2 nie istnieje "
+                          "lub jest pusty): lista kas, użytkownicy i parametry zostały utracone.\n"
+                          "Program nie założy w tym miejscu nowego katalogu roboczego. Odtwórz plik %2 z kopii "
+                          "zapasowej (folder archiwum) i uruchom program ponownie.")
+               .arg(QDir::toNativeSeparators(workDir), QString::fromLatin1(Database::FileName)));
+}
+
+} // namespace
+
+bool WorkingDirectory::hasFundFolders(const QString& workDir)
+{
+    static const QRegularExpression fund(QStringLiteral("^Kas\\d+$"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList folders = QDir(workDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : folders)
+        if (fund.match(name).hasMatch())
+            return true;
+    return false;
+}
+
+void WorkingDirectory::open(Database& db, const QString& workDir)
+{
+    const QFileInfo file(Database::databasePath(workDir));
+    if ((!file.exists() || file.size() == 0) && hasFundFolders(workDir))
+        throw lostSharedData(workDir);
+    db.open(workDir);
+    initialise(db);
+}
+
 int WorkingDirectory::schemaVersion(Database& db)
 {
     store::Statement q = db.prepare("PRAGMA main.user_version");
@@ -143,6 +179,9 @@ void WorkingDirectory::initialise(Database& db, const QString& administratorPass
                                        .arg(SchemaVersion));
     if (found == SchemaVersion)
         return;
+    // A database without our tables beside fund folders: the shared data was lost, not new.
+    if (found == 0 && Tables(db).names(db.workDir()).isEmpty() && hasFundFolders(db.workDir()))
+        throw lostSharedData(db.workDir());
 
     // Ordered migrations: entry i brings version i to i + 1.
     const QList<std::function<void()>> migrations{

@@ -20,6 +20,13 @@ public:
     // The first administrator's password in a new working directory; to be changed at once.
     static constexpr const char* InitialAdministratorPassword = "admin";
 
+    // Opens the working directory's database in `workDir` and brings it up to date. A folder that
+    // holds fund folders but no shared data (its database missing or empty) is refused with a
+    // message that points to the backups: nothing is created there. Throws store::StoreError.
+    static void open(store::Database& db, const QString& workDir);
+    // Whether the folder holds fund folders (Kas<n>).
+    static bool hasFundFolders(const QString& workDir);
+
     // Brings the working directory of the open database to SchemaVersion. Throws store::StoreError
     // when the directory was written by a later version of the program.
     static void initialise(store::Database& db,

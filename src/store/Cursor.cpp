@@ -190,9 +190,15 @@ void Cursor::setRawValue(int index, const QVariant& value, bool byUser)
     }
     m_modified = true;
     m_changedFields.insert(index);
+    // Calculated fields follow the typed values at once, so a form shows its totals while typing.
+    const QList<QVariant> before = m_current.values.mid(m_dataFieldCount);
     calculate(m_current);
-    if (!controlsDisabled())
-        Q_EMIT fieldChanged(index);
+    if (controlsDisabled())
+        return;
+    Q_EMIT fieldChanged(index);
+    for (int i = m_dataFieldCount; i < m_fields.size(); ++i)
+        if (m_current.values[i] != before.value(i - m_dataFieldCount))
+            Q_EMIT fieldChanged(i);
 }
 
 void Cursor::buildFields()
@@ -280,37 +286,92 @@ void Cursor::bindWhere(Statement& statement, int parameter) const
         statement.bind(parameter++, v);
 }
 
+void Cursor::ensureRows() const
+{
+    if (m_rowsLoaded)
+        return;
+    auto* self = const_cast<Cursor*>(this);
+    self->loadRows();
+    // Rows stored since the first one was read may come before it.
+    if (m_pos >= 0 && m_current.rowid != 0 && m_state != State::Insert) {
+        const int pos = positionOf(m_current.rowid);
+        if (pos >= 0)
+            self->m_pos = pos;
+    }
+}
+
+namespace {
+
+// Steps through the rows of q handing each id to take until it answers false. With a filter, each
+// row's values are read into `row` (the cursor's active record meanwhile) and only the rows the
+// filter lets through are handed on.
+template <typename Take, typename Filter>
+void scanRows(Statement& q, Record* row, const QList<Cursor::FieldInfo>& fields, int dataFields,
+              Record*& active, const Filter& passes, const Take& take)
+{
+    if (!row) {
+        while (q.step())
+            if (!take(q.int64(0)))
+                return;
+        return;
+    }
+    row->values.resize(fields.size());
+    Record* saved = active;
+    active = row;
+    try {
+        while (q.step()) {
+            row->rowid = q.int64(0);
+            for (int i = 0; i < dataFields; ++i)
+                row->values[i] = Field::normalize(fields[i].type, 0, q.value(i + 1));
+            if (passes() && !take(row->rowid))
+                break;
+        }
+    } catch (...) {
+        active = saved;
+        throw;
+    }
+    active = saved;
+}
+
+} // namespace
+
+void Cursor::loadFirstRow()
+{
+    m_rows.clear();
+    m_positionsValid = false;
+    m_lazyFirst = 0;
+    m_rowsLoaded = false;
+    if (m_rangeEmpty)
+        return;
+    const bool filtering = m_filtered && m_filter;
+    Statement q = m_db.prepare(selectSql(filtering) + (filtering ? QString() : QStringLiteral(" LIMIT 1")));
+    bindWhere(q, 1);
+    // With a filter: the rows up to the first one it lets through.
+    Record row;
+    scanRows(q, filtering ? &row : nullptr, m_fields, m_dataFieldCount, m_active, [this] { return m_filter(*this); },
+             [this](qint64 rowid) {
+                 m_lazyFirst = rowid;
+                 return false;
+             });
+}
+
 void Cursor::loadRows()
 {
     m_rows.clear();
+    m_rowsLoaded = true;
+    m_lazyFirst = 0;
     m_positionsValid = false;
     if (m_rangeEmpty)
         return;
     const bool filtering = m_filtered && m_filter;
     Statement q = m_db.prepare(selectSql(filtering));
     bindWhere(q, 1);
-    if (!filtering) {
-        while (q.step())
-            m_rows.append(q.int64(0));
-        return;
-    }
     Record row;
-    row.values.resize(m_fields.size());
-    Record* saved = m_active;
-    m_active = &row;
-    try {
-        while (q.step()) {
-            row.rowid = q.int64(0);
-            for (int i = 0; i < m_dataFieldCount; ++i)
-                row.values[i] = Field::normalize(m_fields[i].type, 0, q.value(i + 1));
-            if (m_filter(*this))
-                m_rows.append(row.rowid);
-        }
-    } catch (...) {
-        m_active = saved;
-        throw;
-    }
-    m_active = saved;
+    scanRows(q, filtering ? &row : nullptr, m_fields, m_dataFieldCount, m_active, [this] { return m_filter(*this); },
+             [this](qint64 rowid) {
+                 m_rows.append(rowid);
+                 return true;
+             });
 }
 
 Record Cursor::readRow(qint64 rowid)
@@ -432,8 +493,8 @@ void Cursor::open()
         }
     }
     try {
-        loadRows();
-        setCurrent(m_rows.isEmpty() ? -1 : 0);
+        loadFirstRow();
+        setCurrent(isEmpty() ? -1 : 0);
     } catch (...) {
         m_state = State::Inactive;
         m_fetch.reset();
@@ -441,7 +502,7 @@ void Cursor::open()
         throw;
     }
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = isEmpty();
     if (afterOpen)
         afterOpen(*this);
     if (afterScroll)
@@ -461,6 +522,8 @@ void Cursor::close()
     m_fetchKey.reset();
     m_lookups.clear();
     m_rows.clear();
+    m_rowsLoaded = true;
+    m_lazyFirst = 0;
     m_positionsValid = false;
     m_pos = -1;
     m_current = Record();
@@ -480,6 +543,16 @@ void Cursor::refresh()
     checkBrowseMode();
     const qint64 current = m_current.rowid;
     const int oldPos = m_pos;
+    if (!m_rowsLoaded || m_pos <= 0) {
+        // On the first row (or none): the list stays unread while the first row is the same one.
+        loadFirstRow();
+        if (current == 0 || m_lazyFirst == current || m_lazyFirst == 0) {
+            setCurrent(m_lazyFirst == 0 ? -1 : 0);
+            m_eof = m_bof = m_lazyFirst == 0;
+            notifyDataSet();
+            return;
+        }
+    }
     loadRows();
     int pos = current ? positionOf(current) : -1;
     if (pos < 0 && !m_rows.isEmpty())
@@ -507,8 +580,19 @@ void Cursor::refreshRecord()
 
 void Cursor::setCurrent(int position)
 {
+    if (!m_rowsLoaded && position > 0)
+        ensureRows();
     m_pos = position;
-    if (position < 0 || position >= m_rows.size()) {
+    if (!m_rowsLoaded) {
+        if (position == 0 && m_lazyFirst != 0) {
+            m_current = readRow(m_lazyFirst);
+        } else {
+            m_pos = -1;
+            m_current = Record();
+            m_current.values.resize(m_fields.size());
+            calculate(m_current);
+        }
+    } else if (position < 0 || position >= m_rows.size()) {
         m_pos = -1;
         m_current = Record();
         m_current.values.resize(m_fields.size());
@@ -521,8 +605,23 @@ void Cursor::setCurrent(int position)
             detail->masterChanged();
 }
 
+void Cursor::settleDetails()
+{
+    // While controls are disabled the details do not follow the master; they catch up (and end
+    // their edits) when the controls are enabled again.
+    if (controlsDisabled())
+        return;
+    for (Cursor* detail : std::as_const(m_details)) {
+        if (!detail->isOpen())
+            continue;
+        detail->settleDetails();
+        detail->checkBrowseMode();
+    }
+}
+
 void Cursor::moveTo(int position)
 {
+    settleDetails();
     checkBrowseMode();
     setCurrent(position);
     m_bof = m_eof = false;
@@ -533,10 +632,11 @@ void Cursor::moveTo(int position)
 
 void Cursor::first()
 {
+    settleDetails();
     checkBrowseMode();
-    setCurrent(m_rows.isEmpty() ? -1 : 0);
+    setCurrent(isEmpty() ? -1 : 0);
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = isEmpty();
     if (afterScroll)
         afterScroll(*this);
     notifyRecord();
@@ -544,6 +644,8 @@ void Cursor::first()
 
 void Cursor::last()
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     setCurrent(int(m_rows.size()) - 1);
     m_eof = true;
@@ -555,6 +657,8 @@ void Cursor::last()
 
 void Cursor::next()
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     if (m_pos + 1 < m_rows.size()) {
         setCurrent(m_pos + 1);
@@ -569,6 +673,8 @@ void Cursor::next()
 
 void Cursor::prior()
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     if (m_pos > 0) {
         setCurrent(m_pos - 1);
@@ -583,6 +689,8 @@ void Cursor::prior()
 
 int Cursor::moveBy(int distance)
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     if (m_rows.isEmpty())
         return 0;
@@ -601,6 +709,8 @@ int Cursor::moveBy(int distance)
 
 void Cursor::setRecNo(int position)
 {
+    ensureRows();
+    settleDetails();
     checkBrowseMode();
     if (position == m_pos || m_rows.isEmpty())
         return;
@@ -609,6 +719,7 @@ void Cursor::setRecNo(int position)
 
 int Cursor::positionOf(qint64 rowid) const
 {
+    ensureRows();
     if (!m_positionsValid) {
         m_positions.clear();
         m_positions.reserve(m_rows.size());
@@ -635,6 +746,7 @@ bool Cursor::gotoBookmark(Bookmark bookmark)
 
 QVector<Record> Cursor::recordsAt(int first, int count)
 {
+    ensureRows();
     QVector<Record> result;
     const int end = qMin(int(m_rows.size()), first + count);
     for (int i = qMax(0, first); i < end; ++i)

@@ -102,8 +102,17 @@ public:
     int moveBy(int distance);
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
-    bool isEmpty() const { return m_rows.isEmpty() && m_state != State::Insert; }
-    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const
+    {
+        if (m_state == State::Insert)
+            return false;
+        return m_rowsLoaded ? m_rows.isEmpty() : m_lazyFirst == 0;
+    }
+    int recordCount() const
+    {
+        ensureRows();
+        return int(m_rows.size());
+    }
     // Position of the current record from 0; -1 when there is none.
     int recNo() const { return m_pos; }
     void setRecNo(int position);
@@ -120,6 +129,9 @@ public:
     void remove();
     // Posts a pending change (cancels one that changed nothing); the cursor ends browsing.
     void checkBrowseMode();
+    // Ends the pending edits of every detail (deepest first) through their rules. A master calls it
+    // before it moves: when a detail's store is refused, the refusal propagates and the master stays.
+    void settleDetails();
     void flush() { checkBrowseMode(); }
 
     // --- searching -------------------------------------------------------------------------
@@ -177,6 +189,10 @@ private:
     QString whereSql() const;
     void bindWhere(Statement& statement, int firstParameter) const;
     void loadRows();
+    // An opened cursor knows only its first row until something needs the others (a count, a
+    // move, a search): a table of hundreds of thousands of rows opens at once.
+    void loadFirstRow();
+    void ensureRows() const;
     Record readRow(qint64 rowid);
     void calculate(Record& record);
     void setCurrent(int position);
@@ -230,7 +246,9 @@ private:
     QHash<int, LookupQuery> m_lookups;
     std::unique_ptr<Statement> m_fetch;
     std::unique_ptr<Statement> m_fetchKey;
-    QVector<qint64> m_rows;
+    mutable QVector<qint64> m_rows;
+    mutable bool m_rowsLoaded = true;
+    qint64 m_lazyFirst = 0; // while the rows are not loaded: the first row's id, 0 when none
     mutable QHash<qint64, int> m_positions; // built on demand
     mutable bool m_positionsValid = false;
     int m_pos = -1;

@@ -23,6 +23,8 @@ void Cursor::insert()
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
+    // The rules have had their say about open details; what is still open is stored now.
+    settleDetails();
     m_saved = m_current;
     m_savedPos = m_pos;
     m_current = Record();
@@ -64,7 +66,7 @@ void Cursor::edit()
         return;
     if (!isOpen())
         throw StoreError(1, QString("Tabela %1 nie jest otwarta").arg(m_name));
-    if (m_rows.isEmpty() || m_pos < 0) {
+    if (isEmpty() || m_pos < 0) {
         insert();
         return;
     }
@@ -100,6 +102,7 @@ void Cursor::post()
 {
     if (!isEditing())
         return;
+    ensureRows(); // before the row is written, so the list does not hold it twice
     if (beforePost)
         beforePost(*this);
     std::optional<Transaction> together;
@@ -230,12 +233,14 @@ void Cursor::remove()
         cancel();
         return;
     }
+    ensureRows();
     if (!isOpen() || m_rows.isEmpty() || m_pos < 0)
         throw StoreError(1, QString("Tabela %1 jest pusta: nie ma czego usunąć").arg(m_name));
     if (m_state == State::Edit)
         cancel();
     if (beforeDelete)
         beforeDelete(*this);
+    settleDetails();
     Statement q = m_db.prepare(QString("DELETE FROM %1 WHERE rowid = ?").arg(m_qualified));
     q.bindInt(1, m_current.rowid);
     q.exec();

@@ -108,6 +108,7 @@ bool Cursor::findKey(const QVariantList& values)
 {
     if (!isOpen() || values.isEmpty())
         return false;
+    ensureRows();
     const int count = int(qMin(values.size(), m_indexFieldPos.size()));
     const QVariantList key = values.mid(0, count);
     const int pos = lowerBound(key, count);
@@ -119,6 +120,7 @@ bool Cursor::findKey(const QVariantList& values)
 
 void Cursor::findNearest(const QVariantList& values)
 {
+    ensureRows();
     if (!isOpen() || m_rows.isEmpty())
         return;
     const int count = int(qMin(values.size(), m_indexFieldPos.size()));
@@ -128,6 +130,7 @@ void Cursor::findNearest(const QVariantList& values)
 
 bool Cursor::locate(const QString& fields, const QVariantList& values, LocateOptions options)
 {
+    ensureRows();
     if (!isOpen() || m_rows.isEmpty())
         return false;
     const QStringList names = splitFieldList(fields);

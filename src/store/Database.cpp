@@ -62,17 +62,62 @@ void Database::open(const QString& workDir)
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString("out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw StoreError(rc, message);
+        StoreError error(rc, message, QStringLiteral("open"));
+        error.setFile(QString::fromUtf8(path));
+        throw error;
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
     sqlite3_create_collation(m_db, "PL", SQLITE_UTF8, nullptr, polishCollation);
+    // Before anything can write: a database that is not ours stays as it is.
+    try {
+        checkMark("main", WorkingDirectoryMark, databasePath(m_workDir));
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
     // A transaction that spans the working and a fund database must commit atomically:
     // rollback journal, never WAL.
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
     m_schemas.insert(m_workDir, "main");
+}
+
+int Database::applicationId(const QString& schema) const
+{
+    Statement q(m_db, QString("PRAGMA %1.application_id").arg(schema));
+    return q.step() ? int(q.int64(0)) : 0;
+}
+
+void Database::checkMark(const QString& schema, int mark, const QString& path)
+{
+    const int found = applicationId(schema);
+    if (found == mark)
+        return;
+    if (found == 0) {
+        Statement objects(m_db, QString("SELECT count(*) FROM %1.sqlite_master").arg(schema));
+        objects.step();
+        if (objects.int64(0) == 0) {
+            exec(QString("PRAGMA %1.application_id = %2").arg(schema).arg(mark));
+            return;
+        }
+    }
+    QString text;
+    if (found == FolderMark && mark == WorkingDirectoryMark)
+        text = QString("Plik %1 jest bazą danych kasy, nie katalogu roboczego: program uruchomiono w folderze kasy. "
+                       "Uruchom program w katalogu roboczym.")
+                   .arg(QDir::toNativeSeparators(path));
+    else if (found == WorkingDirectoryMark && mark == FolderMark)
+        text = QString("Plik %1 jest bazą danych katalogu roboczego, nie kasy.").arg(QDir::toNativeSeparators(path));
+    else
+        text = QString("Plik %1 nie jest bazą danych tego programu (należy do innego programu). "
+                       "Nie został otwarty ani zmieniony.")
+                   .arg(QDir::toNativeSeparators(path));
+    StoreError error(SQLITE_NOTADB, text);
+    error.setFile(path);
+    throw error;
 }
 
 void Database::close()
@@ -90,9 +135,8 @@ void Database::exec(const QString& sql) const
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
         sqlite3_free(error);
-        throw StoreError(sqlite3_extended_errcode(m_db), message, sql);
+        throw storeError(m_db, sql);
     }
 }
 
@@ -130,6 +174,12 @@ QString Database::schemaFor(const QString& folder, bool create)
     Statement attach(m_db, "ATTACH DATABASE ? AS " + schema);
     attach.bindText(1, databasePath(key));
     attach.exec();
+    try {
+        checkMark(schema, FolderMark, databasePath(key));
+    } catch (...) {
+        exec("DETACH DATABASE " + schema);
+        throw;
+    }
     // Each attached file keeps its own journal mode; the same durable settings for all. Inside a
     // transaction they cannot change, and the defaults (rollback journal, full sync) hold anyway.
     if (!inTransaction()) {

@@ -15,13 +15,19 @@ namespace store {
 class Database {
 public:
     static constexpr const char* FileName = "dane.sqlite";
+    // The marks (PRAGMA application_id) of our databases: the working directory's and a folder's
+    // (a fund's). A database with another mark, or without one while it holds tables, is not ours:
+    // it is refused and left untouched. A new, empty database gets its mark when first opened.
+    static constexpr int WorkingDirectoryMark = 0x4B5A5057; // "KZPW"
+    static constexpr int FolderMark = 0x4B5A5046;           // "KZPF"
 
     Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens (creating when missing) the database file of the working directory.
+    // Opens (creating when missing) the database file of the working directory. Throws StoreError
+    // for a database that is not a working directory of ours.
     void open(const QString& workDir);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -48,8 +54,13 @@ public:
     // A fresh name for a savepoint of a nested transaction.
     QString nextSavepointName() { return QString("sp%1").arg(++m_savepoints); }
 
+    // The mark of the schema's database (0 when it has none).
+    int applicationId(const QString& schema) const;
+
 private:
     QString canonical(const QString& folder) const;
+    // Refuses the schema's database unless it carries `mark`; an empty one without a mark gets it.
+    void checkMark(const QString& schema, int mark, const QString& path);
 
     sqlite3* m_db = nullptr;
     QString m_workDir;

@@ -50,6 +50,10 @@ bool Field::asBool() const { return m_cursor->rawValue(m_index).toBool(); }
 
 void Field::setValue(const QVariant& value)
 {
+    const FieldHooks* hooks = m_cursor->m_fieldHooks.value(m_index);
+    if (hooks && !hooks->tooLongMessage.isEmpty() && isTextType(type()) && size() > 0 && !value.isNull()
+        && value.toString().size() > size())
+        throw RuleError(hooks->tooLongMessage.arg(size()));
     const QVariant v = normalize(type(), size(), value);
     if (kind() == FieldKind::Data && !v.isNull()) {
         if (type() == FieldType::Money)

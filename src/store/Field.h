@@ -19,6 +19,9 @@ struct FieldHooks {
     std::function<QString(const Field&, bool display)> onGetText;
     // Takes the text typed by the user instead of the default conversion.
     std::function<void(Field&, const QString&)> onSetText;
+    // When set, a text longer than the field is refused with this message (%1 stands for the
+    // field's width) instead of being cut: for values such as paths, which cut name something else.
+    QString tooLongMessage;
 };
 
 // A field of a cursor's current record (or of the row the cursor is calculating). Cheap to copy.

@@ -3,16 +3,38 @@
 #include "store/StoreError.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace store {
+
+QString databaseFileOf(sqlite3* db, const QString& sql)
+{
+    if (!db)
+        return QString();
+    // The first schema the statement names (attached folders are f1, f2, ...), else the main one.
+    static const QRegularExpression schema(QStringLiteral("\\b(main|f\\d+)\\s*\\."));
+    const QRegularExpressionMatch m = schema.match(sql);
+    const QByteArray name = m.hasMatch() ? m.captured(1).toUtf8() : QByteArray("main");
+    const char* file = sqlite3_db_filename(db, name.constData());
+    if (!file || !*file)
+        file = sqlite3_db_filename(db, "main");
+    return file ? QString::fromUtf8(file) : QString();
+}
+
+StoreError storeError(sqlite3* db, const QString& sql)
+{
+    StoreError error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    error.setFile(databaseFileOf(db, sql));
+    return error;
+}
 
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql)
 {
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)
-        throw StoreError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+        throw storeError(db, sql);
 }
 
 Statement::~Statement()
@@ -43,7 +65,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
 void Statement::check(int rc) const
 {
     if (rc != SQLITE_OK)
-        throw StoreError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
+        throw storeError(m_db, m_sql);
 }
 
 Statement& Statement::bind(int index, const QVariant& value)
@@ -104,10 +126,9 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const int code = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const StoreError error = storeError(m_db, m_sql);
     sqlite3_reset(m_stmt);
-    throw StoreError(code, message, m_sql);
+    throw error;
 }
 
 void Statement::exec()

@@ -8,6 +8,10 @@ struct sqlite3_stmt;
 
 namespace store {
 
+class StoreError;
+// The connection's last error as a StoreError naming the database file the SQL concerns.
+StoreError storeError(sqlite3* db, const QString& sql);
+
 // One prepared SQL statement, finalized when it goes out of scope. Errors throw StoreError.
 class Statement {
 public:

@@ -14,6 +14,9 @@ public:
     int code() const { return m_code; }
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
+    // The database file the error concerns, when known.
+    QString file() const { return m_file; }
+    void setFile(const QString& file) { m_file = file; }
     bool isConstraint() const { return (m_code & 0xff) == 19; } // SQLITE_CONSTRAINT family
     bool isUniqueViolation() const { return m_code == 2067 || m_code == 1555; } // UNIQUE, PRIMARYKEY
 
@@ -21,6 +24,7 @@ private:
     int m_code;
     QString m_message;
     QString m_sql;
+    QString m_file;
 };
 
 // A record rule refuses an operation: the message is shown to the user, the cursor keeps its state.

@@ -10,6 +10,10 @@ class Database;
 // Nested guards become savepoints of the outer transaction.
 class Transaction {
 public:
+    // The code of the StoreError commit() throws when the engine had already rolled back
+    // (SQLITE_ABORT_ROLLBACK).
+    static constexpr int RolledBackCode = 516;
+
     explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;

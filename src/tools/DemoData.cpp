@@ -117,7 +117,8 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     company.setValue("Miejscowosc", "Bielsko-Biała");
     company.setValue("Ulica", "Żywiecka");
     company.setValue("NrDomu", "12");
-    company.setValue("KatalogArchiwum", QDir(workDir).filePath("archiwum"));
+    // Relative to the working directory: the field takes 30 characters, and the demo may live deep.
+    company.setValue("KatalogArchiwum", QStringLiteral("archiwum"));
     company.post();
     QDir(workDir).mkpath("archiwum");
 

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 
 namespace widgets {
 
@@ -20,7 +21,7 @@ bool CommandBoundary::run(const std::function<void()>& command) const
     } catch (const store::Abort&) {
         // the handler that abandoned the command has already said what it had to
     } catch (const store::StoreError& error) {
-        m_dialogs->error(storeErrorText(error.message()), QStringLiteral("Błąd"));
+        m_dialogs->error(store::describeStoreError(error), QStringLiteral("Błąd"));
     } catch (const std::exception& error) {
         m_dialogs->error(QStringLiteral("Błąd programu: %1").arg(QString::fromLocal8Bit(error.what())),
                          QStringLiteral("Błąd"));

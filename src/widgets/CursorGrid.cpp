@@ -1,11 +1,13 @@
 #include "widgets/CursorGrid.h"
 
 #include "store/Cursor.h"
+#include "widgets/CursorNavigator.h"
 #include "widgets/CursorSelectionSync.h"
 #include "widgets/CursorTableModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace widgets {
 
@@ -73,11 +75,73 @@ void CursorGrid::applyWidths()
             setColumnWidth(i, columns[i].width * digit + 12);
 }
 
+CursorNavigator* CursorGrid::navigator() const
+{
+    if (m_navigator || !m_model)
+        return m_navigator;
+    const store::Cursor* cursor = &m_model->cursor();
+    for (CursorNavigator* n : window()->findChildren<CursorNavigator*>())
+        if (n->boundCursor() == cursor)
+            return n;
+    return nullptr;
+}
+
+bool CursorGrid::runNavigator(int button, bool* succeeded)
+{
+    CursorNavigator* nav = navigator();
+    const auto b = CursorNavigator::Button(button);
+    if (!nav || nav->button(b)->isHidden())
+        return false;
+    const bool ok = nav->trigger(b);
+    if (succeeded)
+        *succeeded = ok;
+    return true;
+}
+
 void CursorGrid::keyPressEvent(QKeyEvent* event)
 {
     if (m_model && state() != QAbstractItemView::EditingState) {
         store::Cursor& cursor = m_model->cursor();
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
         switch (event->key()) {
+        case Qt::Key_Insert:
+            if (modifiers == Qt::NoModifier && runNavigator(CursorNavigator::Insert)) {
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Delete:
+            if (modifiers == Qt::ControlModifier && runNavigator(CursorNavigator::Delete)) {
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Escape:
+            // Esc drops the row being typed; only with nothing typed does it reach the window.
+            if (cursor.isEditing()) {
+                if (!runNavigator(CursorNavigator::Cancel))
+                    m_boundary.run([&] { cursor.cancel(); });
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // Leaving a typed row stores it through the rules first; a refusal keeps the row.
+            if (cursor.isEditing() && !cursor.isModified()) {
+                m_boundary.run([&] { cursor.cancel(); });
+            } else if (cursor.isEditing()) {
+                bool stored = false;
+                if (!runNavigator(CursorNavigator::Post, &stored))
+                    stored = m_boundary.run([&] { cursor.post(); });
+                if (!stored) {
+                    event->accept();
+                    return;
+                }
+            }
+            break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (m_model->currentRow() >= 0)

@@ -11,12 +11,17 @@ class Cursor;
 
 namespace widgets {
 
+class CursorNavigator;
 class CursorTableModel;
 class CursorSelectionSync;
 
 // A grid over a cursor. Its current row is the cursor's current record: moving in the grid by
 // mouse or keyboard moves the cursor, moving the cursor moves the grid. Read-only unless made
 // editable, in which case a typed cell goes to the field's setText inside the command boundary.
+// The keys a clerk expects of a data grid run the actions of the window's navigator over the same
+// cursor, with its rules and questions: Insert adds a row, Ctrl+Delete deletes one, Esc cancels the
+// row being typed (and only closes the window when nothing is typed), and leaving a typed row with
+// the arrow keys stores it first.
 class CursorGrid : public QTableView {
     Q_OBJECT
 public:
@@ -34,6 +39,11 @@ public:
 
     const CommandBoundary& boundary() const { return m_boundary; }
 
+    // The navigator whose actions the grid's keys run; without one set, the navigator of the same
+    // window bound to the same cursor.
+    void setNavigator(CursorNavigator* navigator) { m_navigator = navigator; }
+    CursorNavigator* navigator() const;
+
 Q_SIGNALS:
     // Enter or a double click on a row; the cursor is on that row.
     void rowActivated();
@@ -44,11 +54,14 @@ protected:
 
 private:
     void applyWidths();
+    // Runs a navigator action the window shows; answers false when there is none to run.
+    bool runNavigator(int button, bool* succeeded = nullptr);
 
     CommandBoundary m_boundary;
     CursorTableModel* m_model = nullptr;
     CursorSelectionSync* m_sync = nullptr;
     bool m_editable = false;
+    CursorNavigator* m_navigator = nullptr;
 };
 
 } // namespace widgets

@@ -51,6 +51,11 @@ Dialogs::Button escapeAnswer(int buttons)
 
 } // namespace
 
+QString MessageBoxDialogs::programTitle()
+{
+    return QStringLiteral("KASA ZAPOMOGOWO POŻYCZKOWA");
+}
+
 MessageBoxDialogs::MessageBoxDialogs(QWidget* owner)
     : m_owner(owner)
 {
@@ -59,7 +64,8 @@ MessageBoxDialogs::MessageBoxDialogs(QWidget* owner)
 Dialogs::Button MessageBoxDialogs::show(const Message& message)
 {
     QWidget* owner = m_owner ? m_owner.data() : QApplication::activeWindow();
-    QMessageBox box(qtIcon(message.icon), message.caption, message.text, QMessageBox::NoButton, owner);
+    const QString caption = message.caption.isEmpty() ? programTitle() : message.caption;
+    QMessageBox box(qtIcon(message.icon), caption, message.text, QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
 
     const int buttons = message.buttons == NoButton ? int(Ok) : message.buttons;

@@ -10,8 +10,11 @@ namespace kzp {
 
 // The program's Dialogs: a modal QMessageBox with Polish button labels. The box belongs to the
 // widget given here, or, when there is none (or it is gone), to the application's active window.
+// A message without a caption is titled with the program's title.
 class MessageBoxDialogs : public Dialogs {
 public:
+    static QString programTitle();
+
     explicit MessageBoxDialogs(QWidget* owner = nullptr);
 
     Button show(const Message& message) override;

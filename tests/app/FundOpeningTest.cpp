@@ -63,6 +63,26 @@ TEST_F(FundOpeningTest, PointsTheCursorsAtTheFundAndMakesTheYearAndMonthTables)
     }
 }
 
+// A fund whose tables are all there opens without writing anything, so a fund on a full disk
+// or a read-only medium can still be looked at.
+TEST_F(FundOpeningTest, AFundWithAllItsTablesOpensWithoutWriting)
+{
+    addFund(3, "Kasa trzecia", false);
+    logInAs(m_clerk, {2003, 5, 31});
+    selectFund(3);
+    m_dialogs.answer(Dialogs::Yes); // the year's documents, made once
+    ASSERT_TRUE(openFund());
+    m_dialogs.clear();
+
+    m_db.exec("PRAGMA query_only = 1"); // any write fails from here on
+    selectFund(3);
+    const bool opened = openFund();
+    m_db.exec("PRAGMA query_only = 0");
+    EXPECT_TRUE(opened) << m_dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(m_dm->TCzlonkowie.isOpen());
+}
+
 TEST_F(FundOpeningTest, TheYearQuestionNamesTheFileAndNoFailsSilently)
 {
     addFund(3, "Kasa", false);

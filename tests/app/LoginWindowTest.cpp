@@ -4,6 +4,8 @@
 #include <QApplication>
 
 #include "app/TFStart.h"
+#include "app/TFZmHasla.h"
+#include "data/PasswordHash.h"
 #include "support/PolishTyping.h"
 #include "widgets/CursorGrid.h"
 
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 namespace kzp::test {
 namespace {
@@ -127,6 +130,56 @@ TEST_F(LoginWindowTest, TheLongHintOfTheFieldBeingTypedInIsShown)
     m_window->firstActivation();
     EXPECT_EQ(shownForName, longHint);
     EXPECT_EQ(shownForPassword, longHint);
+}
+
+// The first login with the password a new working directory starts with ("admin") does not reach
+// the main window before a new password is stored; the change window cannot be skipped.
+TEST_F(LoginWindowTest, TheInitialPasswordMustBeChangedBeforeWorkStarts)
+{
+    bool changeShown = false;
+    whenModal([this, &changeShown](QWidget*) {
+        typeLogin("ADMIN", "admin");
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, &changeShown, this] {
+            auto* change = qobject_cast<TFZmHasla*>(QApplication::activeModalWidget());
+            if (!change)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            changeShown = true;
+            EXPECT_TRUE(change->isForced());
+            EXPECT_FALSE(change->cancelButton()->isVisible());
+            QTest::keyClick(change, Qt::Key_Escape);
+            EXPECT_TRUE(change->isVisible()) << "Esc does not skip the change";
+            change->close();
+            EXPECT_TRUE(change->isVisible()) << "nor does closing the window";
+            const auto fill = [change](const QString& old, const QString& fresh) {
+                typeText(change->oldPasswordEdit(), old);
+                typeText(change->newPasswordEdit(), fresh);
+                typeText(change->repeatedPasswordEdit(), fresh);
+                QTest::mouseClick(change->findChild<QPushButton*>(QStringLiteral("BBOk")), Qt::LeftButton);
+            };
+            fill("admin", "admin"); // the initial password again
+            EXPECT_TRUE(change->isVisible());
+            fill("zle", "Nowe1"); // a wrong old password
+            EXPECT_TRUE(change->isVisible());
+            fill("admin", "Nowe1");
+            EXPECT_FALSE(change->isVisible());
+        });
+        timer->start();
+        clickOk();
+    });
+    m_window->firstActivation();
+
+    EXPECT_TRUE(changeShown);
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{"Nowe hasło musi być inne niż hasło początkowe !!!",
+                                              "Niewłaściwe dane do zmiany hasła !!!", "Hasło zostało zmienione !!!"}));
+    EXPECT_EQ(m_ended, 0);
+    EXPECT_EQ(m_session.currentUser.nazwaKrotka, "ADMIN");
+    store::Cursor& users = m_dm->THasla;
+    ASSERT_TRUE(users.locate("NazwaKrotka", {QStringLiteral("ADMIN")}));
+    EXPECT_TRUE(PasswordHash::verify("Nowe1", users.field("Haslo").asString()));
 }
 
 TEST_F(LoginWindowTest, FieldsTakeTheLongestNameAndPassword)

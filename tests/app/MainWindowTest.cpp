@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace kzp::test {
@@ -367,11 +368,14 @@ TEST_F(MainWindowTest, TheBackupFolderIsMadeBelowTheArchiveFolder)
         parametry.post();
     };
     const QDate today(2003, 11, 30);
+    // Paths that fit the archive field whatever the machine's temporary folder is.
+    QTemporaryDir shortDir(QStringLiteral("/tmp/kzpXXXXXX"));
+    ASSERT_TRUE(shortDir.isValid());
 
-    QFile blocker(QDir(m_dir.path()).filePath("plik"));
+    QFile blocker(QDir(shortDir.path()).filePath("plik"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    for (const QString& bad : {QString(), QDir(m_dir.path()).filePath("plik")}) {
+    for (const QString& bad : {QString(), QDir(shortDir.path()).filePath("plik")}) {
         SCOPED_TRACE(bad.toStdString());
         setArchive(bad);
         m_dialogs.clear();
@@ -379,10 +383,10 @@ TEST_F(MainWindowTest, TheBackupFolderIsMadeBelowTheArchiveFolder)
         EXPECT_EQ(m_dialogs.texts(), QStringList{"Błąd generowania katalogu: ARCHIWUM"});
     }
 
-    setArchive(QDir(m_dir.path()).filePath("archiwum"));
+    setArchive(QDir(shortDir.path()).filePath("archiwum"));
     m_dialogs.clear();
     const QString folder = commands.prepareBackupFolder(today);
-    EXPECT_EQ(folder, QDir(m_dir.path()).filePath("archiwum/KZP__2003-11-30"));
+    EXPECT_EQ(folder, QDir(shortDir.path()).filePath("archiwum/KZP__2003-11-30"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(commands.prepareBackupFolder(today), folder); // a second copy of the day goes there too
     EXPECT_TRUE(m_dialogs.shown().isEmpty());

@@ -63,6 +63,11 @@ TEST_F(TFAdminScreenshots, Windows)
     { TFKasy w(*ctx); shoot(w, "TFKasy"); }
     { TFUzytkownicy w(*ctx); shoot(w, "TFUzytkownicy"); }
     { TFZmHasla w(*ctx); shoot(w, "TFZmHasla"); }
+    {
+        TFZmHasla w(*ctx);
+        w.setForced(true);
+        shoot(w, "TFZmHasla_poczatkowe");
+    }
     { TFDaneFirmy w(*ctx); shoot(w, "TFDaneFirmy"); }
     { TFDzialy w(*ctx); shoot(w, "TFDzialy"); }
     {

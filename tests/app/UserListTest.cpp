@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 
 #include "app/logic/UserList.h"
+#include "data/PasswordHash.h"
 
 namespace kzp::test {
 namespace {
@@ -78,7 +79,10 @@ TEST_F(UserListTest, LoginMatchesNameAndPasswordExactly)
         m_session.currentUser = UserRecord{};
         m_session.processingDate = DateTriple{2001, 1, 1};
         m_dialogs.clear();
+        const quint64 verificationsBefore = PasswordHash::verificationCount();
         const bool ok = UserList::login(*m_ctx, c.name, c.password, date);
+        // Known and unknown names alike cost a hash verification: the delay tells no names.
+        EXPECT_GE(PasswordHash::verificationCount() - verificationsBefore, 1u);
         EXPECT_EQ(ok, !c.loggedIn.isEmpty());
         EXPECT_EQ(m_session.currentUser.nazwaPelna, c.loggedIn);
         if (ok) {

@@ -199,3 +199,41 @@ TEST_F(TDMFund, FieldsTheDataModuleComputesItself)
 
 } // namespace
 } // namespace kzp::test
+
+namespace kzp::test {
+namespace {
+
+// A path longer than its field is refused rather than cut: a cut path names another folder.
+TEST_F(TDMFund, PathFieldsRefuseTextLongerThanTheirField)
+{
+    store::Cursor& kasy = dm->TKasy;
+    kasy.insert();
+    kasy.setValue("Identyfikator", 1);
+    kasy.post();
+    struct Case {
+        store::Cursor* cursor;
+        const char* field;
+    };
+    for (const Case& c : {Case{&dm->TParametry, "KatalogArchiwum"}, Case{&kasy, "SciezkaPlac"},
+                          Case{&kasy, "SciezkaKadr"}}) {
+        SCOPED_TRACE(c.field);
+        store::Cursor& cursor = *c.cursor;
+        const int width = cursor.field(c.field).size();
+        ASSERT_GT(width, 0);
+        cursor.first();
+        cursor.edit();
+        const QString fits = QStringLiteral("/a") + QString(width - 2, QChar('b'));
+        cursor.setValue(c.field, fits);
+        try {
+            cursor.setValue(c.field, fits + QStringLiteral("c"));
+            ADD_FAILURE() << "a path too long was taken";
+        } catch (const store::RuleError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Ścieżka jest za długa (najwyżej %1 znaków).").arg(width));
+        }
+        EXPECT_EQ(cursor.field(c.field).asString(), fits) << "the value before stays";
+        cursor.post();
+    }
+}
+
+} // namespace
+} // namespace kzp::test

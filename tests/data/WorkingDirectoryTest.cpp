@@ -8,7 +8,11 @@
 #include "store/StoreError.h"
 #include "store/Tables.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace kzp::test {
 namespace {
@@ -93,6 +97,51 @@ TEST_F(WorkingDirectoryTest, DirectoryOfALaterVersionIsRefusedUntouched)
     EXPECT_THROW(WorkingDirectory::initialise(m_db), store::StoreError);
     EXPECT_TRUE(store::Tables(m_db).names(workDir()).isEmpty());
     EXPECT_EQ(WorkingDirectory::schemaVersion(m_db), 99);
+}
+
+// Fund folders without the shared data mean the shared data was lost: a new working directory
+// there would reset the users and give the next new fund the number of an old one.
+TEST(WorkingDirectoryOpening, LostSharedDataBesideFundFoldersIsReportedNotRecreated)
+{
+    struct Case {
+        const char* name;
+        bool emptyFile; // the shared database is there but empty (else missing)
+    };
+    for (const Case c : {Case{"missing", false}, Case{"empty", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("Kas1");
+        const QString file = store::Database::databasePath(dir.path());
+        if (c.emptyFile) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        store::Database db;
+        try {
+            WorkingDirectory::open(db, dir.path());
+            ADD_FAILURE() << "a new working directory was made";
+        } catch (const store::StoreError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("brak wspólnych danych programu"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("kopii zapasowej"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(QFileInfo(file).exists(), c.emptyFile) << "nothing is created";
+        EXPECT_EQ(QFileInfo(file).size(), 0);
+    }
+
+    // Opened some other way, the set-up itself refuses too.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("kas7");
+    store::Database db;
+    db.open(dir.path());
+    EXPECT_THROW(WorkingDirectory::initialise(db), store::StoreError);
+    EXPECT_TRUE(store::Tables(db).names(dir.path()).isEmpty());
+
+    // A folder without fund folders becomes a working directory.
+    QTemporaryDir fresh;
+    QDir(fresh.path()).mkdir("Archiwum");
+    store::Database ok;
+    WorkingDirectory::open(ok, fresh.path());
+    EXPECT_EQ(WorkingDirectory::schemaVersion(ok), WorkingDirectory::SchemaVersion);
 }
 
 TEST(PasswordHashTest, HashIsSaltedExactAndEmptyMeansNoPassword)

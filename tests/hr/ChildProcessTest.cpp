@@ -29,7 +29,10 @@ TEST(ChildProcess, EveryWayAChildEndsIsReported)
         {"answers", [](int fd) { return hr::writeAll(fd, "abc", 3); }, ChildResult::Status::Finished},
         {"refuses", [](int) { return false; }, ChildResult::Status::Failed},
         {"throws", [](int) -> bool { throw 1; }, ChildResult::Status::Failed},
-        {"crashes", [](int) { std::raise(SIGSEGV); return true; }, ChildResult::Status::Crashed},
+        // The default action, so that a sanitizer's own handler (which reports and exits) does not
+        // turn the crash into an ordinary exit.
+        {"crashes", [](int) { std::signal(SIGSEGV, SIG_DFL); std::raise(SIGSEGV); return true; },
+         ChildResult::Status::Crashed},
         {"loops forever", [](int) { for (volatile bool f = true; f;) {} return true; }, ChildResult::Status::TimedOut},
         {"sleeps silently", [](int) { for (;;) pause(); return true; }, ChildResult::Status::TimedOut},
         {"closes its output and hangs", [](int fd) { ::close(fd); for (;;) pause(); return true; },

@@ -225,7 +225,12 @@ TEST_F(Register, MutatedFilesNeverCrashOrHang)
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     const auto start = std::chrono::steady_clock::now();
     int read = 0;
-    for (int round = 0; round < 300; ++round) {
+#if defined(__SANITIZE_ADDRESS__)
+    const int rounds = 100; // each read in its child is several times slower under the sanitizer
+#else
+    const int rounds = 300;
+#endif
+    for (int round = 0; round < rounds; ++round) {
         QByteArray b = good;
         const int flips = 1 + int(next() % 4);
         for (int k = 0; k < flips; ++k) {

@@ -175,6 +175,29 @@ TEST_F(MemberCard, InterestPanelAndOddInstallmentFollowTheFund)
     }
 }
 
+// The interest and the total of a loan follow the amount while it is typed, before storing, so
+// the clerk can check the plan against the total.
+TEST_F(MemberCard, LoanTotalsFollowTheAmountWhileItIsTyped)
+{
+    openCard();
+    goToMember(nowak);
+    window->setPage(TFCzlonkowie::LoansPage);
+    MemberLoansPage* p = window->loansPage();
+    auto* odsetki = p->interestPanel()->findChild<widgets::FieldLineEdit*>("Odsetki");
+    auto* razem = p->interestPanel()->findChild<widgets::FieldLineEdit*>("RazemKwota");
+    ASSERT_NE(odsetki, nullptr);
+    ASSERT_NE(razem, nullptr);
+    ASSERT_TRUE(p->loansNavigator()->trigger(Nav::Insert)) << m_dialogs.texts().join('|').toStdString();
+    type(p->kwotaPozyczki(), QStringLiteral("1000"));
+    ASSERT_EQ(m_dm->TPozyczki.state(), store::Cursor::State::Insert);
+    EXPECT_EQ(odsetki->text(), QStringLiteral("50,00"));
+    EXPECT_TRUE(razem->text().endsWith(QStringLiteral("050,00"))) << razem->text().toStdString();
+    type(p->kwotaPozyczki(), QStringLiteral("200"));
+    EXPECT_EQ(odsetki->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(razem->text(), QStringLiteral("210,00"));
+    m_dm->TPozyczki.cancel();
+}
+
 TEST_F(MemberCard, FundThatCannotBeOpenedShowsItsMessageAndNoWindow)
 {
     openFund();
@@ -248,6 +271,143 @@ TEST_F(MemberCard, PageChangeWithUnsavedChangesGoesBackToTheirPage)
     window->setPage(TFCzlonkowie::ContributionsPage);
     EXPECT_EQ(window->page(), TFCzlonkowie::ContributionsPage);
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
+}
+
+// A loan, repayment or contribution that cannot be stored holds the member list where it is: a
+// click on another member is refused with the store's message, and the grids and panes stay on
+// the rows the cursors are on, so nothing typed afterwards reaches another member's rows.
+TEST_F(MemberCard, DetailThatCannotBeStoredKeepsTheMemberListWhereItIs)
+{
+    openCard();
+    const int loan = addLoan(nowak, 1000.0);
+    refreshFund();
+    struct Case {
+        const char* name;
+        store::Cursor* detail;
+        TFCzlonkowie::Page page;
+        std::function<void()> start; // leaves the detail with a change its rules refuse to store
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"loan", &m_dm->TPozyczki, TFCzlonkowie::LoansPage,
+         [&] {
+             m_dialogs.answer(Dialogs::Yes); // the loan before is not repaid: a next one anyway
+             ASSERT_TRUE(window->loansPage()->loansNavigator()->trigger(Nav::Insert));
+             type(window->loansPage()->dataPozyczki(), QStringLiteral("2003-06-10"));
+             type(window->loansPage()->kwotaPozyczki(), QStringLiteral("500"));
+         },
+         "Ilość rat nie może być zerowa !!!"},
+        {"repayment", &m_dm->TRaty, TFCzlonkowie::LoansPage,
+         [&] {
+             ASSERT_TRUE(window->loansPage()->showRepayments());
+             ASSERT_TRUE(window->loansPage()->repaymentsNavigator()->trigger(Nav::Insert));
+             type(window->loansPage()->repaymentAmount(), QStringLiteral("40"));
+         },
+         "Forma płatności nie jest określona"},
+        {"contribution", &m_dm->TWplaty, TFCzlonkowie::ContributionsPage,
+         [&] {
+             ASSERT_TRUE(window->contributionsPage()->navigator()->trigger(Nav::Insert));
+             type(window->contributionsPage()->amount(), QStringLiteral("30"));
+         },
+         "Forma płatności nie jest określona"},
+    };
+    widgets::CursorGrid* grid = window->membersGrid();
+    auto* model = static_cast<widgets::CursorTableModel*>(grid->model());
+    int kowalskiRow = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->fieldValue(r, "IdentyfikatorPracownika").toInt() == kowalski)
+            kowalskiRow = r;
+    ASSERT_GE(kowalskiRow, 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        goToMember(nowak);
+        ASSERT_TRUE(m_dm->TPozyczki.locate("Identyfikator", {loan}));
+        window->setPage(c.page);
+        c.start();
+        ASSERT_TRUE(c.detail->isEditing());
+        m_dialogs.clear();
+
+        grid->setCurrentIndex(model->index(kowalskiRow, 0));
+
+        EXPECT_EQ(m_dialogs.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(m_dm->TCzlonkowie.field("IdentyfikatorPracownika").asInt(), nowak);
+        EXPECT_EQ(grid->currentIndex().row(), m_dm->TCzlonkowie.recNo());
+        EXPECT_TRUE(c.detail->isEditing());
+        if (c.detail == &m_dm->TRaty)
+            EXPECT_EQ(c.detail->field("IdentyfikatorPozyczki").asInt(), loan);
+        else
+            EXPECT_EQ(c.detail->field("IdentyfikatorPracownika").asInt(), nowak);
+        EXPECT_EQ(m_dm->TPozyczki.field("IdentyfikatorPracownika").asInt(), nowak);
+
+        // Once the row is given up the member list moves, and the panes with it.
+        c.detail->cancel();
+        m_dialogs.clear();
+        grid->setCurrentIndex(model->index(kowalskiRow, 0));
+        EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(m_dm->TCzlonkowie.field("IdentyfikatorPracownika").asInt(), kowalski);
+        EXPECT_TRUE(m_dm->TPozyczki.isEmpty());
+        EXPECT_TRUE(m_dm->TRaty.isEmpty());
+    }
+    // Nothing reached the tables.
+    EXPECT_EQ(rows("POZYCZKI", {"Identyfikator"}).size(), 1);
+    EXPECT_TRUE(rows("RATY", {"Kwota"}).isEmpty());
+    EXPECT_TRUE(rows("WPLATY", {"Kwota"}).isEmpty());
+}
+
+// The grids take the keys a clerk expects, through the same rules and questions as the buttons.
+TEST_F(MemberCard, GridKeysAddCancelStoreAndDeleteThroughTheRules)
+{
+    openCard();
+    addContribution(nowak, "20", 30.0, QDate(2003, 6, 10));
+    refreshFund();
+    goToMember(nowak);
+    window->setPage(TFCzlonkowie::ContributionsPage);
+    MemberContributionsPage* p = window->contributionsPage();
+    widgets::CursorGrid* grid = p->grid();
+    grid->setFocus();
+    store::Cursor& w = m_dm->TWplaty;
+    const QString twelve = QStringLiteral("\"Kwota\" = 12");
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(w.state(), store::Cursor::State::Insert);
+    EXPECT_EQ(p->functionLabel()->text(), QStringLiteral("Dopis"));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(w.isEditing());
+    EXPECT_TRUE(window->isVisible()) << "Esc dropped the row, not the window";
+
+    // Leaving a typed row stores it through the rules; a refusal keeps it open.
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_TRUE(w.isEditing());
+    w.setValue("Operacja", QStringLiteral("20"));
+    w.setValue("Kwota", 12.0);
+    w.setValue("NrDokumentu", QStringLiteral("KP 1"));
+    w.setValue("Forma", QString());
+    m_dialogs.clear();
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Forma płatności nie jest określona")});
+    EXPECT_TRUE(w.isEditing());
+    w.setValue("Forma", QStringLiteral("K"));
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_FALSE(w.isEditing());
+    EXPECT_EQ(rows("WPLATY", {"Kwota"}, twelve).size(), 1);
+
+    // Ctrl+Delete asks what the navigator's Delete asks; No keeps the row.
+    ASSERT_TRUE(w.locate("Kwota", {12.0}));
+    m_dialogs.clear();
+    m_dialogs.answer(Dialogs::No);
+    p->navigator()->trigger(Nav::Delete);
+    const QStringList byButton = m_dialogs.texts();
+    ASSERT_FALSE(byButton.isEmpty());
+    m_dialogs.clear();
+    m_dialogs.answer(Dialogs::No);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(m_dialogs.texts(), byButton);
+    EXPECT_EQ(rows("WPLATY", {"Kwota"}, twelve).size(), 1);
+    m_dialogs.answer(Dialogs::Yes);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(rows("WPLATY", {"Kwota"}, twelve).isEmpty());
+    EXPECT_EQ(rows("WPLATY", {"Kwota"}).size(), 1) << "the other contribution stays";
 }
 
 TEST_F(MemberCard, GuarantorsAndRepaymentsPanelsRefuseWhileTheOtherSideIsOpen)

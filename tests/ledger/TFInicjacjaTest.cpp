@@ -1,6 +1,8 @@
 #include "SmallFundFixture.h"
 
 #include "cycle/TFInicjacja.h"
+#include "store/Database.h"
+#include "store/Statement.h"
 #include "store/StoreError.h"
 
 #include <QDateEdit>
@@ -180,6 +182,32 @@ TEST_F(InitialGenerationWindow, ARowThatCannotBeWrittenEndsTheWalkKeepingTheRows
 
 namespace kzp::test {
 namespace {
+
+// On a full disk the engine rolls the whole generation back: the clerk is told, in Polish, that
+// the disk is full and which fund's file it was, and nothing of the generation stays.
+TEST_F(InitialGenerationWindow, AFullDiskIsToldWithTheFundAndLeavesNothing)
+{
+    openFund();
+    for (int i = 0; i < 300; ++i)
+        addMember(QStringLiteral("Nowicki%1").arg(i), QStringLiteral("Adam"), 200 + i);
+    refreshFund();
+    const QString schema = m_db.schemaFor(path("Kas1"));
+    store::Statement pages = m_db.prepare(QStringLiteral("PRAGMA %1.page_count").arg(schema));
+    pages.step();
+    m_db.exec(QStringLiteral("PRAGMA %1.max_page_count = %2").arg(schema).arg(pages.int64(0)));
+
+    TFInicjacja w(*m_ctx);
+    w.prepare();
+    w.addButton()->click();
+
+    EXPECT_TRUE(generated().isEmpty());
+    ASSERT_EQ(m_dialogs.shown().size(), 1) << m_dialogs.texts().join('|').toStdString();
+    const QString text = m_dialogs.last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Brak miejsca na dysku"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("kasa Kas1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("cannot commit"))) << text.toStdString();
+    EXPECT_FALSE(m_ctx->batch.initialGeneration);
+}
 
 TEST_F(InitialGenerationWindow, ABalanceThatIsZeroToTheGroszCountsAsZero)
 {

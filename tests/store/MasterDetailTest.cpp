@@ -173,3 +173,77 @@ TEST_F(MasterDetailTest, RefreshingTheCurrentRecordRecomputesItsCalculatedFields
     EXPECT_EQ(members.field("Nazwisko").asString(), "Nowak");
     EXPECT_EQ(payments.recordCount(), 1);
 }
+
+// A master never moves while its detail holds a change that cannot be stored: every way of moving
+// the master stores the detail first, and when that is refused the master stays on its row with
+// the detail still open, so nothing typed afterwards lands on another master's rows.
+TEST_F(MasterDetailTest, MasterStaysWhileItsDetailCannotBeStored)
+{
+    members.open();
+    payments.open();
+    addPeople(members, {{"Kowalski", 1}, {"Nowak", 2}, {"Żak", 3}});
+    payments.beforePost = [](Cursor& c) {
+        if (c.field("Operacja").asString().isEmpty())
+            throw RuleError("Operacja nie jest określona");
+    };
+    struct Move {
+        const char* name;
+        std::function<void()> move;
+    };
+    const Move moves[] = {
+        {"next", [&] { members.next(); }},
+        {"prior", [&] { members.prior(); }},
+        {"first", [&] { members.first(); }},
+        {"last", [&] { members.last(); }},
+        {"moveBy", [&] { members.moveBy(1); }},
+        {"setRecNo", [&] { members.setRecNo(2); }},
+        {"findKey", [&] { members.findKey({"Żak"}); }},
+        {"locate", [&] { members.locate("Nazwisko", {"Kowalski"}); }},
+        {"bookmark", [&] { members.gotoBookmark(members.bookmark() - 1); }},
+        {"insert", [&] { members.insert(); }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        members.findKey({"Nowak"});
+        const int nowak = members.field("Id").asInt();
+        payments.append();
+        payments.setValue("Kwota", 7.0);
+        EXPECT_THROW(m.move(), RuleError);
+        EXPECT_EQ(members.state(), Cursor::State::Browse);
+        EXPECT_EQ(members.field("Id").asInt(), nowak);
+        ASSERT_EQ(payments.state(), Cursor::State::Insert);
+        EXPECT_EQ(payments.field("IdentyfikatorPracownika").asInt(), nowak);
+        EXPECT_DOUBLE_EQ(payments.field("Kwota").asFloat(), 7.0) << "the typed value stays";
+        payments.cancel();
+    }
+    // A detail that can be stored is stored on the way.
+    members.findKey({"Nowak"});
+    const int nowak = members.field("Id").asInt();
+    payments.append();
+    payments.setValue("Kwota", 9.0);
+    payments.setValue("Operacja", "20");
+    members.next();
+    EXPECT_EQ(payments.state(), Cursor::State::Browse);
+    Statement q = db.prepare("SELECT IdentyfikatorPracownika FROM " + Tables(db).qualified(fund("WPLATY")));
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.int64(0), nowak);
+    EXPECT_FALSE(q.step());
+}
+
+// A calculated field follows a value while it is typed, and its controls hear of the change.
+TEST_F(MasterDetailTest, CalculatedFieldsFollowAValueWhileItIsTyped)
+{
+    members.addCalculatedField("Podwojna", FieldType::Money);
+    members.onCalcFields = [](Cursor& c) { c.field("Podwojna").setValue(c.field("Kwota").asFloat() * 2); };
+    members.open();
+    QList<int> changed;
+    QObject::connect(&members, &Cursor::fieldChanged, [&changed](int index) { changed << index; });
+    members.insert();
+    members.setValue("Kwota", 21.5);
+    EXPECT_DOUBLE_EQ(members.field("Podwojna").asFloat(), 43.0);
+    EXPECT_TRUE(changed.contains(members.fieldIndex("Podwojna")));
+    changed.clear();
+    members.setValue("Nazwisko", "Nowak"); // the calculated value stays the same: no word of it
+    EXPECT_FALSE(changed.contains(members.fieldIndex("Podwojna")));
+    members.cancel();
+}

@@ -145,8 +145,16 @@ TEST(CommandBoundaryTest, TurnsWhatACommandThrowsIntoWhatTheUserSees)
         {"runs to its end", [] {}, true, {}},
         {"rule refusal", [] { throw store::RuleError("Miesiąc zamknięty !!!"); }, false, "Miesiąc zamknięty !!!"},
         {"silent abandon", [] { throw store::Abort(); }, false, {}},
-        {"database refusal", [] { throw store::StoreError(2067, "UNIQUE constraint failed: OSOBY.Id"); }, false,
-         "Błąd zapisu danych: UNIQUE constraint failed: OSOBY.Id"},
+        // The engine's refusal: a Polish sentence naming the file, the engine's text after it.
+        {"database refusal",
+         [] {
+             store::StoreError e(2067, "UNIQUE constraint failed: OSOBY.Id", "INSERT INTO main.\"OSOBY\" VALUES (?)");
+             e.setFile("/dane/dane.sqlite");
+             throw e;
+         },
+         false, "Dane naruszają ograniczenie tabeli (plik /dane/dane.sqlite).\nUNIQUE constraint failed: OSOBY.Id"},
+        {"our own storage refusal", [] { throw store::StoreError(1, "Brak zbioru : RATY"); }, false,
+         "Brak zbioru : RATY"},
         {"anything else", [] { throw std::runtime_error("bad_alloc"); }, false, "Błąd programu: bad_alloc"},
     };
     for (const Case& c : cases) {

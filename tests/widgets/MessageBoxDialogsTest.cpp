@@ -89,6 +89,19 @@ TEST(MessageBoxDialogs, YesNoQuestionAnsweredNo)
     EXPECT_EQ(seen.parent, &owner);
 }
 
+// A message the program gives no caption is titled with the program's title, never with the
+// executable's name.
+TEST(MessageBoxDialogs, EmptyCaptionShowsTheProgramTitle)
+{
+    QWidget owner;
+    MessageBoxDialogs dialogs(&owner);
+    SeenBox seen;
+    whenBoxShown(seen, press("OK"));
+    dialogs.information(QStringLiteral("Zapisano."), QString());
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.caption, QStringLiteral("KASA ZAPOMOGOWO POŻYCZKOWA"));
+}
+
 TEST(MessageBoxDialogs, AnswersTheButtonPressed)
 {
     struct Case { int buttons; Dialogs::Button defaultButton; const char* label; Dialogs::Button answer; };

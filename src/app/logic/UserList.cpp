@@ -5,6 +5,7 @@
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/WorkingDirectory.h"
 #include "store/Tables.h"
 
 #include <new>
@@ -74,12 +75,22 @@ bool UserList::login(RuleContext& ctx, const QString& shortName, const QString& 
 {
     Session& session = ctx.session;
     const UserRecord* match = nullptr;
+    bool verified = false;
     for (const UserRecord& user : session.users) {
-        if (user.nazwaKrotka == shortName && PasswordHash::verify(password, user.haslo)) {
+        if (user.nazwaKrotka != shortName)
+            continue;
+        // A user without a password answers as slowly as one with a hash.
+        const bool ok = user.haslo.isEmpty() ? (PasswordHash::verifyDummy(password), password.isEmpty())
+                                             : PasswordHash::verify(password, user.haslo);
+        verified = true;
+        if (ok) {
             match = &user;
             break;
         }
     }
+    // An unknown name costs one verification too.
+    if (!verified)
+        PasswordHash::verifyDummy(password);
     if (!match) {
         ctx.dialogs.error(QStringLiteral("Błędna nazwa użytkownika lub niewłaściwe hasło !!!"), UsersCaption);
         return false;
@@ -92,6 +103,11 @@ bool UserList::login(RuleContext& ctx, const QString& shortName, const QString& 
                           UsersCaption);
     session.processingDate = chosenDate;
     return true;
+}
+
+bool UserList::isInitialPassword(const QString& password)
+{
+    return password == QLatin1String(WorkingDirectory::InitialAdministratorPassword);
 }
 
 } // namespace kzp

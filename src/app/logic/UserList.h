@@ -21,6 +21,10 @@ public:
     // a message and false.
     static bool login(RuleContext& ctx, const QString& shortName, const QString& password,
                       const DateTriple& chosenDate);
+
+    // Whether a password typed at the login is still the one every new working directory starts
+    // with: such a login must set a new password before the program goes on.
+    static bool isInitialPassword(const QString& password);
 };
 
 } // namespace kzp

@@ -11,6 +11,7 @@
 #include "store/Cursor.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Transaction.h"
 
 namespace kzp {
@@ -111,7 +112,14 @@ InitialGeneration::Result InitialGeneration::run(const QDate& date)
                 }
                 result.completed = true;
             } catch (const store::StoreError& e) {
-                error = e.message();
+                // After a full disk or an I/O error the engine has rolled the whole transaction
+                // back: nothing is left to keep, and the clerk hears the cause.
+                if (!dm.database().inTransaction()) {
+                    if (rows.isEditing())
+                        rows.cancel();
+                    throw;
+                }
+                error = store::describeStoreError(e);
             } catch (const store::RuleError& e) {
                 error = e.message();
             }
@@ -122,6 +130,10 @@ InitialGeneration::Result InitialGeneration::run(const QDate& date)
         tx.commit();
     } catch (...) {
         members.enableControls();
+        // Rows the cursors listed may have been rolled back with the transaction.
+        for (store::Cursor* c : {&dm.TWplatyRob, &dm.TWplaty})
+            if (c->isOpen() && !c->isEditing())
+                c->refresh();
         throw;
     }
     if (members.bookmarkValid(where))
