@@ -1,6 +1,8 @@
 // Pictures of the statement windows and the statements on the demo data, for looking at them:
-// written only when KZP_SCREENSHOT_DIR names a folder, skipped otherwise. The statements go to
+// written into the folder that scripts/pictures names. The statements go to
 // PDF (view with pdftoppm) and Z1 also to a workbook.
+#include "PictureFolder.h"
+
 #include "data/FundOpening.h"
 #include "data/LedgerRules.h"
 #include "data/RuleContext.h"
@@ -28,9 +30,7 @@ using namespace kzp;
 
 TEST(StatementPictures, DemoFundStatementsAndWindows)
 {
-    const QString folder = qEnvironmentVariable("KZP_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KZP_SCREENSHOT_DIR not set";
+    const QString folder = kzp::test::pictureFolder();
     QTemporaryDir dir;
     const QDate today = QDate::currentDate();
     demo::makeDemoWorkingDirectory(dir.path(), today);

@@ -1,5 +1,5 @@
-// Pictures of the administration windows for looking at their layout: written only when
-// KZP_SCREENSHOT_DIR names a folder, skipped otherwise.
+// Pictures of the administration windows for looking at their layout: written into the folder
+// that scripts/pictures names.
 #include "AdminWindowsFixture.h"
 
 #include "app/TFDaneFirmy.h"
@@ -8,6 +8,8 @@
 #include "app/TFOpisy.h"
 #include "app/TFUzytkownicy.h"
 #include "app/TFZmHasla.h"
+
+#include "PictureFolder.h"
 
 #include <QDir>
 
@@ -18,9 +20,7 @@ class TFAdminScreenshots : public AdminWindowsFixture {
 protected:
     void SetUp() override
     {
-        folder = qEnvironmentVariable("KZP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "KZP_SCREENSHOT_DIR not set";
+        folder = pictureFolder();
         AdminWindowsFixture::SetUp();
         store::Cursor& k = dm->TKasy;
         const struct {

@@ -1,5 +1,5 @@
 // Pictures of the deductions windows and the deductions list for looking at their layout: written
-// only when KZP_SCREENSHOT_DIR names a folder, skipped otherwise.
+// into the folder that scripts/pictures names.
 #include "DeductionsFixture.h"
 
 #include "cycle/TFPotraceniaDoPlac.h"
@@ -11,6 +11,8 @@
 #include "reports/logic/DeductionsListZ6.h"
 
 #include <QApplication>
+#include "PictureFolder.h"
+
 #include <QDir>
 #include <QTest>
 
@@ -21,9 +23,7 @@ class DeductionScreenshots : public Deductions {
 protected:
     void SetUp() override
     {
-        folder = qEnvironmentVariable("KZP_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "KZP_SCREENSHOT_DIR not set";
+        folder = pictureFolder();
         Deductions::SetUp();
     }
     void shoot(QWidget& w, const char* name)
