@@ -29,8 +29,10 @@ public:
     // Hangs the look-up on TKadry's before-open event, so that every opening of TKadry runs it.
     static void installHrRegisterRule(RuleContext& ctx);
 
-private:
+    // The rights every work in a fund needs (active, browsing); a refusal is shown, naming the fund.
     bool checkRights(const QString& fundName);
+
+private:
     void openHrRegister();
 
     RuleContext& m_ctx;

@@ -3,6 +3,7 @@
 #include "common/DateTexts.h"
 #include "common/Dialogs.h"
 #include "common/MoneyRounding.h"
+#include "data/FundOpening.h"
 #include "data/FundTables.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
@@ -89,23 +90,7 @@ bool MonthClosing::mayOpen()
 
 bool MonthClosing::yearClosingRights()
 {
-    const Session& session = m_ctx.session;
-    const QString fullName = session.currentUser.nazwaPelna;
-    const QString fundName = m_ctx.dm.TKasy.field("NazwaKasy").asString();
-    if (!session.hasRight(RightActive)) {
-        m_ctx.dialogs.error(QStringLiteral("Użytkownikowi: ") + fullName
-                                + QStringLiteral(" cofnięto uprawnienia do pracy w\n kasie: ") + fundName + RightsFootnote,
-                            UsersCaption);
-        return false;
-    }
-    if (!session.hasRight(RightBrowse)) {
-        m_ctx.dialogs.error(QStringLiteral("Użytkownik: ") + fullName
-                                + QStringLiteral(" nie ma uprawnienień do przeglądania danych w \nkasie: ") + fundName
-                                + RightsFootnote,
-                            UsersCaption);
-        return false;
-    }
-    return true;
+    return FundOpening(m_ctx).checkRights(m_ctx.dm.TKasy.field("NazwaKasy").asString());
 }
 
 QStringList MonthClosing::accountsOutsideChart(int year)
