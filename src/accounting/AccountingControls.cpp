@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 namespace kzp::accounting {
 
@@ -56,6 +57,24 @@ QLabel* fundTitle(const QString& name, QWidget* parent)
     f.setPointSizeF(f.pointSizeF() * 1.2);
     l->setFont(f);
     return l;
+}
+
+void showEditState(store::Cursor& cursor, QLabel* label, QWidget* firstField, widgets::CursorGrid* grid)
+{
+    switch (cursor.state()) {
+    case store::Cursor::State::Insert:
+        label->setText(QStringLiteral("Dopis"));
+        QTimer::singleShot(0, firstField, [firstField] { firstField->setFocus(); });
+        break;
+    case store::Cursor::State::Edit:
+        label->setText(QStringLiteral("Zmiana"));
+        break;
+    default:
+        label->clear();
+        if (grid->isVisible())
+            grid->setFocus();
+        break;
+    }
 }
 
 } // namespace kzp::accounting

@@ -38,6 +38,10 @@ QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& inser
 // Opens the menu on a right click in the grid.
 void attachMenu(QMenu* menu, widgets::CursorGrid* grid);
 
+// Shows the cursor's state in the pane's function label ("Dopis", "Zmiana", nothing): a new row
+// puts the focus in its first field, browsing puts it back in the grid of a visible pane.
+void showEditState(store::Cursor& cursor, QLabel* label, QWidget* firstField, widgets::CursorGrid* grid);
+
 // The fund's name as a bold title.
 QLabel* fundTitle(const QString& name, QWidget* parent);
 

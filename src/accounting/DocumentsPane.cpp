@@ -159,20 +159,7 @@ void DocumentsPane::followState()
     // The automatic posting writes its document without touching the window.
     if (postingInProgress(m_ctx.dm))
         return;
-    switch (m_ctx.dm.TDokumenty.state()) {
-    case store::Cursor::State::Insert:
-        m_label->setText(QStringLiteral("Dopis"));
-        QTimer::singleShot(0, m_code, [this] { m_code->setFocus(); });
-        break;
-    case store::Cursor::State::Edit:
-        m_label->setText(QStringLiteral("Zmiana"));
-        break;
-    default:
-        m_label->clear();
-        if (isVisible())
-            m_grid->setFocus();
-        break;
-    }
+    accounting::showEditState(m_ctx.dm.TDokumenty, m_label, m_code, m_grid);
 }
 
 void DocumentsPane::toggleLock()

@@ -209,20 +209,7 @@ void EntriesPane::followState()
 {
     if (postingInProgress(m_ctx.dm))
         return;
-    switch (m_ctx.dm.TDokPoz.state()) {
-    case store::Cursor::State::Insert:
-        m_label->setText(QStringLiteral("Dopis"));
-        QTimer::singleShot(0, m_account, [this] { m_account->setFocus(); });
-        break;
-    case store::Cursor::State::Edit:
-        m_label->setText(QStringLiteral("Zmiana"));
-        break;
-    default:
-        m_label->clear();
-        if (isVisible())
-            m_grid->setFocus();
-        break;
-    }
+    accounting::showEditState(m_ctx.dm.TDokPoz, m_label, m_account, m_grid);
 }
 
 } // namespace kzp
