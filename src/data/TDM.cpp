@@ -109,8 +109,10 @@ void TDM::defineMembers()
     TCzlonkowie.addCalculatedField("Wpisowe", FieldType::Money);
     TCzlonkowie.addLookupField("Dzial_Opis", FieldType::String, 5, "IdentyfikatorDzialu", &TDzialy, "Identyfikator",
                                "Symbol");
-    // Members who left the fund have a leaving date.
-    TCzlonkowie.setFilter([](Cursor& c) { return c.field("DataWypisuZKasy").isNull(); });
+    // Members who left the fund have a leaving date. (A text that is no date reads as an empty
+    // field, and SQL's date() answers NULL for it as well.)
+    TCzlonkowie.setFilter([](Cursor& c) { return c.field("DataWypisuZKasy").isNull(); },
+                          QStringLiteral("date(\"DataWypisuZKasy\") IS NULL"));
     TCzlonkowie.setFiltered(true);
 
     TZyranci.setFieldNames({"IdentyfikatorPracownika", "Nazwisko", "Imie", "PESEL", "NrPracownika",

@@ -108,9 +108,10 @@ void Cursor::cancelRange()
         refresh();
 }
 
-void Cursor::setFilter(std::function<bool(Cursor&)> filter)
+void Cursor::setFilter(std::function<bool(Cursor&)> filter, const QString& sqlEquivalent)
 {
     m_filter = std::move(filter);
+    m_filterSql = m_filter ? sqlEquivalent : QString();
     if (isOpen() && m_filtered)
         refresh();
 }
@@ -263,6 +264,11 @@ QString Cursor::selectSql(bool allColumns) const
     return sql + " ORDER BY " + order.join(", ");
 }
 
+bool Cursor::filteringRowByRow() const
+{
+    return m_filtered && m_filter && m_filterSql.isEmpty();
+}
+
 QString Cursor::whereSql() const
 {
     QStringList parts;
@@ -272,6 +278,8 @@ QString Cursor::whereSql() const
     }
     if (!m_condition.isEmpty())
         parts << '(' + m_condition + ')';
+    if (m_filtered && !m_filterSql.isEmpty())
+        parts << '(' + m_filterSql + ')';
     return parts.join(" AND ");
 }
 
@@ -343,7 +351,7 @@ void Cursor::loadFirstRow()
     m_rowsLoaded = false;
     if (m_rangeEmpty)
         return;
-    const bool filtering = m_filtered && m_filter;
+    const bool filtering = filteringRowByRow();
     Statement q = m_db.prepare(selectSql(filtering) + (filtering ? QString() : QStringLiteral(" LIMIT 1")));
     bindWhere(q, 1);
     // With a filter: the rows up to the first one it lets through.
@@ -363,7 +371,7 @@ void Cursor::loadRows()
     m_positionsValid = false;
     if (m_rangeEmpty)
         return;
-    const bool filtering = m_filtered && m_filter;
+    const bool filtering = filteringRowByRow();
     Statement q = m_db.prepare(selectSql(filtering));
     bindWhere(q, 1);
     Record row;

@@ -63,8 +63,10 @@ public:
     Cursor* masterSource() const { return m_master; }
     void setRange(const QStringList& fields, const QVariantList& values);
     void cancelRange();
-    // A record filter; while Filtered is on, rows it answers false for are hidden.
-    void setFilter(std::function<bool(Cursor&)> filter);
+    // A record filter; while Filtered is on, rows it answers false for are hidden. When the same
+    // test can be said as an SQL condition on the stored fields, give it as sqlEquivalent: the engine
+    // then picks the rows itself instead of reading every row to ask the filter.
+    void setFilter(std::function<bool(Cursor&)> filter, const QString& sqlEquivalent = QString());
     void setFiltered(bool on);
     bool isFiltered() const { return m_filtered; }
     // A further SQL condition on the stored fields (named in double quotes).
@@ -186,6 +188,8 @@ private:
 
     void buildFields();
     QString selectSql(bool allColumns) const;
+    // A filter without an SQL form is asked row by row.
+    bool filteringRowByRow() const;
     QString whereSql() const;
     void bindWhere(Statement& statement, int firstParameter) const;
     void loadRows();
@@ -233,6 +237,7 @@ private:
     QVariantList m_rangeValues;
     bool m_rangeEmpty = false; // a master without a current key shows nothing
     std::function<bool(Cursor&)> m_filter;
+    QString m_filterSql;
     bool m_filtered = false;
     QString m_condition;
     QVariantList m_conditionParams;

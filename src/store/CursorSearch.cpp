@@ -96,7 +96,7 @@ bool Cursor::isVisible(const Record& record)
         if (!q.step())
             return false;
     }
-    if (m_filtered && m_filter) {
+    if (filteringRowByRow()) {
         bool pass = false;
         withRecord(record, [&](Cursor& c) { pass = m_filter(c); });
         return pass;

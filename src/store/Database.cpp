@@ -14,8 +14,7 @@ namespace {
 
 int polishCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    return comparePolish(QString::fromUtf8(static_cast<const char*>(a), lengthA),
-                         QString::fromUtf8(static_cast<const char*>(b), lengthB));
+    return comparePolishUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
 }
 
 constexpr int MaxAttached = 8; // SQLite's build here allows 10

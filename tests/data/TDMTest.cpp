@@ -6,6 +6,7 @@
 #include "data/TDM.h"
 #include "data/WorkingDirectory.h"
 #include "store/StoreError.h"
+#include "store/Tables.h"
 
 #include <QDate>
 
@@ -133,6 +134,21 @@ TEST_F(TDMFund, MembersInSurnameOrderWithoutThoseWhoLeft)
     for (dm->TZyranci.first(); !dm->TZyranci.eof(); dm->TZyranci.next())
         guarantors << dm->TZyranci.field("NazwiskoImie_calc").asString();
     EXPECT_EQ(guarantors, (QStringList{"Lis Anna", "Łukasik Jan", "Żak Ewa"}));
+
+    // A leaving date that some other tool left as an empty text or as no date at all reads as an
+    // empty field: such a member is still in the fund.
+    const int kowal = addMember("Kowal", "Piotr", 4);
+    const int mazur = addMember("Mazur", "Ola", 5);
+    const QString members = store::Tables(m_db).qualified(dm->TCzlonkowie.table());
+    for (const auto& [member, text] : {std::pair{kowal, "''"}, std::pair{mazur, "'x'"}})
+        m_db.exec(QStringLiteral("UPDATE %1 SET DataWypisuZKasy = %2 WHERE IdentyfikatorPracownika = %3")
+                      .arg(members, text)
+                      .arg(member));
+    dm->TCzlonkowie.refresh();
+    shown.clear();
+    for (dm->TCzlonkowie.first(); !dm->TCzlonkowie.eof(); dm->TCzlonkowie.next())
+        shown << dm->TCzlonkowie.field("Nazwisko").asString();
+    EXPECT_EQ(shown, (QStringList{"Kowal", "Łukasik", "Mazur", "Żak"}));
 }
 
 TEST_F(TDMFund, SecondMemberWithTheSameEmployeeNumberIsRefused)

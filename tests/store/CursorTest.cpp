@@ -104,17 +104,37 @@ TEST_F(CursorTest, LocatesWithCaseAndPartialOptions)
 
 TEST_F(CursorTest, FilterHidesAndShowsRows)
 {
-    c.setIndexFieldNames("Nr");
-    c.open();
-    addPeople(c, {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}});
-    c.setFilter([](Cursor& cur) { return cur.field("Nr").asInt() % 2 == 0; });
-    c.setFiltered(true);
-    EXPECT_EQ(column(c, "Nazwisko"), (QStringList{"B", "D"}));
-    // A row posted that the filter rejects does not appear.
-    addPeople(c, {{"E", 5}, {"F", 6}});
-    EXPECT_EQ(column(c, "Nazwisko"), (QStringList{"B", "D", "F"}));
-    c.setFiltered(false);
-    EXPECT_EQ(c.recordCount(), 6);
+    // The same filter asked row by row, and given with its SQL form as well: the rows are the same,
+    // and with the SQL form the engine picks them without asking the filter.
+    for (const QString sql : {QString(), QStringLiteral("\"Nr\" % 2 = 0")}) {
+        SCOPED_TRACE(sql.isEmpty() ? "row by row" : "in SQL");
+        Tables(db).drop(fund("P"));
+        Tables(db).create(fund("P"), people());
+        Cursor f{db, "TFiltered"};
+        f.setTable(fund("P"));
+        f.setIndexFieldNames("Nr");
+        f.open();
+        addPeople(f, {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}});
+        int asked = 0;
+        f.setFilter(
+            [&asked](Cursor& cur) {
+                ++asked;
+                return cur.field("Nr").asInt() % 2 == 0;
+            },
+            sql);
+        f.setFiltered(true);
+        EXPECT_EQ(column(f, "Nazwisko"), (QStringList{"B", "D"}));
+        // A row posted that the filter rejects does not appear.
+        addPeople(f, {{"E", 5}, {"F", 6}});
+        EXPECT_EQ(column(f, "Nazwisko"), (QStringList{"B", "D", "F"}));
+        EXPECT_FALSE(f.locate("Nazwisko", {"C"}));
+        EXPECT_TRUE(f.locate("Nazwisko", {"D"}));
+        if (!sql.isEmpty())
+            EXPECT_EQ(asked, 0);
+        f.setFiltered(false);
+        EXPECT_EQ(f.recordCount(), 6);
+        f.close();
+    }
 }
 
 TEST_F(CursorTest, EditedRowMovesToItsPlaceInTheOrder)
