@@ -7,9 +7,9 @@
 #include "data/TableNames.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
+#include "support/KillDelay.h"
 
 #include <csignal>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,14 +60,14 @@ TEST_F(PostingCrashTest, AKilledPostingLeavesWholeDocumentsOnly)
     m_dm.reset();
     m_db.close();
 
-    std::mt19937 random(7);
+    KillDelay delay(7, 150000, 250000);
     qint64 previous = 0;
     for (int round = 0; round < 10; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
             postForever(m_dir.path());
-        usleep(150000 + random() % 250000);
+        usleep(delay.next());
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -82,6 +82,7 @@ TEST_F(PostingCrashTest, AKilledPostingLeavesWholeDocumentsOnly)
         EXPECT_EQ(counter(2003, 1), count == 0 ? -1 : count) << "round " << round;
         EXPECT_EQ(rows(dokPozTableName(2003), {"Id"}).size(), count * 3);
         EXPECT_GE(count, previous);
+        delay.progressed(count > previous);
         previous = count;
         m_db.close();
     }

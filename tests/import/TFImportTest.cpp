@@ -95,6 +95,9 @@ TEST_F(PayrollImportTest, ReconciliationMarksEveryDifference)
         if (x.withheld)
             m.installmentCuts.insert(x.number, *x.withheld);
     }
+    // Fijałek left the fund in May; the payroll, which still knows him, withholds his contribution.
+    addMember(MemberSetup{QStringLiteral("Fijałek"), QStringLiteral("Jan"), 506, true, QDate(2003, 5, 31)});
+    exportInstallment(506, 1, QDate(2003, 5, 31));
     refresh();
     m.strangers << 9001;
     closeMonth(m);
@@ -110,19 +113,19 @@ TEST_F(PayrollImportTest, ReconciliationMarksEveryDifference)
     // Polish order: Ć follows C.
     const QStringList expected{"501:", "502:wysłana, nie potrącona", "503:potrącono mniej",
                                "505:potrącona bez wysłania", "504:potrącono więcej",
-                               "9001:nr pracownika nieznany w kasie"};
+                               "506:nr pracownika nieznany w kasie", "9001:nr pracownika nieznany w kasie"};
     EXPECT_EQ(marks.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
     EXPECT_EQ(r.exported, 400.0);
     EXPECT_EQ(r.installments, 100 + 60 + 150 + 40.0);
     EXPECT_EQ(r.contributions, 150.0) << "the fund's members only";
-    EXPECT_EQ(r.differences, 5);
+    EXPECT_EQ(r.differences, 6);
 
     const auto statement = makePayrollReconciliation(dm(), ctx().session, std::make_shared<const Reconciliation>(r));
     const QString text = report::toText(statement->run());
     EXPECT_TRUE(text.contains(QStringLiteral("Uzgodnienie potrąceń z płacami"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("czerwiec 2003"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("potrącono mniej"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Pozycji z różnicami: 5"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Pozycji z różnicami: 6"))) << text.toStdString();
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 #include "store/Statement.h"
 #include "store/Tables.h"
+#include "support/KillDelay.h"
 
 #include <csignal>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,14 +65,14 @@ TEST_F(SupplementaryLoanCrash, KilledWhileStoringLeavesBothRowsOrNeither)
     const QString workDir = m_dir.path();
     db.close();
 
-    std::mt19937 random(7);
+    KillDelay delay(7, 60000, 240000);
     qint64 previous = 0;
     for (int round = 0; round < 10; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
             storeSupplementaryLoansForever(workDir);
-        usleep(60000 + random() % 240000);
+        usleep(delay.next());
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -99,6 +99,7 @@ TEST_F(SupplementaryLoanCrash, KilledWhileStoringLeavesBothRowsOrNeither)
                       .toLongLong(),
                   1);
         EXPECT_GE(newLoans, previous);
+        delay.progressed(newLoans > previous);
         previous = newLoans;
     }
     EXPECT_GT(previous, 0) << "the writer never stored a loan; the test proves nothing";

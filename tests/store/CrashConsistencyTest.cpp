@@ -4,9 +4,9 @@
 
 #include "store/Statement.h"
 #include "store/Transaction.h"
+#include "support/KillDelay.h"
 
 #include <csignal>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,14 +59,14 @@ TEST_F(StoreTest, KilledWriterLeavesBothFilesConsistent)
     Tables(db).create(fund("F"), people());
     db.close();
 
-    std::mt19937 random(42);
+    kzp::test::KillDelay delay(42, 20000, 60000);
     qint64 previous = 0;
     for (int round = 0; round < 12; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
             writePairsForever(dir.path(), fundFolder());
-        usleep(20000 + random() % 60000);
+        usleep(delay.next());
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -84,6 +84,7 @@ TEST_F(StoreTest, KilledWriterLeavesBothFilesConsistent)
         EXPECT_EQ(scalar(check, "SELECT coalesce(max(Nr),0) FROM " + tables.qualified(work("W"))), inWork)
             << "each transaction writes the next pair";
         EXPECT_GE(inWork, previous);
+        delay.progressed(inWork > previous);
         previous = inWork;
     }
     EXPECT_GT(previous, 0) << "the writer never committed anything; the test proves nothing";

@@ -99,15 +99,18 @@ Reconciliation reconcilePayroll(TDM& dm, const Session& session, int year, int m
     QHash<int, ReconciliationLine> byMember;
     QSet<qint64> known;
     {
+        // A member who has left keeps his lines, but his number is as unknown to the fund as the
+        // import found it: what the payroll withheld from him was not booked.
         store::Statement q = db.prepare(QStringLiteral("SELECT \"IdentyfikatorPracownika\", \"Nazwisko\", \"Imie\", "
-                                                       "\"NrPracownika\" FROM %1")
+                                                       "\"NrPracownika\", date(\"DataWypisuZKasy\") IS NULL FROM %1")
                                             .arg(tables.qualified(dm.TCzlonkowie.table())));
         while (q.step()) {
             ReconciliationLine l;
             l.name = (q.text(1).trimmed() + QLatin1Char(' ') + q.text(2).trimmed()).trimmed();
             l.employee = q.int64(3);
             byMember.insert(int(q.int64(0)), l);
-            known.insert(l.employee);
+            if (q.int64(4) != 0)
+                known.insert(l.employee);
         }
     }
     QSet<int> seen;
