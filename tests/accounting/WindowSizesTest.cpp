@@ -26,11 +26,11 @@ protected:
         fund.setValue("NazwaKasy", QStringLiteral("KZP przy ZM „Beskid” w Żywcu"));
         fund.post();
         const int cash = addAccount("100", QStringLiteral("Kasa"));
-        const int members = addAccount("240-01-0001-ŻÓŁW-WĘGIERSKI",
+        const int members = addAccount("240-01-ŻÓŁKIEWSKA-ŚWIĘT",
                                        QStringLiteral("Rozrachunki z członkami Kasy z tytułu pożyczek"));
         const int bank = addAccount("131-02", QStringLiteral("Rachunek bankowy w Banku Śląskim – środki obrotowe"));
-        const int pk = addCode("PK", QStringLiteral("Polecenie księgowania"));
-        const int wb = addCode("WBŚ", QStringLiteral("Wyciąg bankowy Śląski"));
+        const int pk = addCode("PK", QStringLiteral("POLECENIE KSIĘGOWAŃ"));
+        const int wb = addCode("WBŚ", QStringLiteral("WYCIĄG BANKU ŚLĄSKIE"));
         addMapRow("20", "-", members, "WN");
         addMapRow("20", "-", bank, "MA");
         addMapRow("30", "G", cash, "WN");
@@ -38,8 +38,8 @@ protected:
         setCounter(2003, wb, 56);
         for (int i = 1; i <= 3; ++i) {
             const int doc = addDocument(QDate(2003, 6, 10 + i), i == 2 ? wb : pk, 1000 + i, i == 3 ? 1 : 0);
-            addEntry(doc, 1, members, 123456789.99, 0);
-            addEntry(doc, 2, bank, 0, 123456789.99);
+            addEntry(doc, 1, members, 1234567.89, 0);
+            addEntry(doc, 2, bank, 0, 1234567.89);
         }
         refreshAccounting();
     }

@@ -46,7 +46,7 @@ TEST_F(AppWindowSizes, EveryWindowFitsTheSmallestScreen)
     windows.push_back(std::make_unique<TFInformacja>());
     for (const auto& w : windows) {
         EXPECT_EQ(misfitsOnSmallestScreen(*w).join(" | ").toStdString(), "") << w->metaObject()->className();
-        keepPicture(*w, QString::fromLatin1(w->metaObject()->className()));
+        keepPicture(*w, QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1));
         w->hide();
     }
     EXPECT_EQ(misfitsOnSmallestScreen(*m_window->start()), QStringList{}) << "login window";

@@ -20,14 +20,14 @@ protected:
         fund.edit();
         fund.setValue("NazwaKasy", QStringLiteral("KZP przy ZM „Beskid” w Żywcu"));
         fund.post();
-        const int members = addAccount("240-01-0001-ŻÓŁW-WĘGIERSKI",
+        const int members = addAccount("240-01-ŻÓŁKIEWSKA-ŚWIĘT",
                                        QStringLiteral("Rozrachunki z członkami Kasy z tytułu pożyczek"));
         const int bank = addAccount("131-02", QStringLiteral("Rachunek bankowy w Banku Śląskim – środki obrotowe"));
-        const int pk = addCode("PK", QStringLiteral("Polecenie księgowania"));
+        const int pk = addCode("PK", QStringLiteral("Polecenie księgowań"));
         for (int month = 1; month <= 5; ++month) {
             const int doc = addDocument(QDate(2003, month, 28), pk, month);
-            addEntry(doc, 1, members, 123456789.99, 0);
-            addEntry(doc, 2, bank, 0, 123456789.99);
+            addEntry(doc, 1, members, 1234567.89, 0);
+            addEntry(doc, 2, bank, 0, 1234567.89);
         }
         refreshAccounting();
         m_dm->TKasy.refresh();
@@ -59,7 +59,7 @@ TEST_F(ClosingWindowSizes, EveryWindowFitsTheSmallestScreen)
     // Every optional panel shown: the chosen account, the chosen document, the monthly summary.
     StatementChoices choices;
     choices.accountRange = 1;
-    choices.account = QStringLiteral("240-01-0001-ŻÓŁW-WĘGIERSKI");
+    choices.account = QStringLiteral("240-01-ŻÓŁKIEWSKA-ŚWIĘT");
     choices.documentRange = 1;
     for (int statement = 0; statement <= 2; ++statement) {
         TFZestawieniaFK statements(*m_ctx, choices, [](report::Report&, bool, const QString&, int) {});

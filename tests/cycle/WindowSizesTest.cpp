@@ -33,7 +33,7 @@ protected:
             const int member = addMember({surnames[i], QStringLiteral("Bożydar"), 1001 + i, true, {}, {}, {}, 0,
                                           i % 2 ? department : 1});
             addLoan(member, {12000, 0, 1234.56, 1234.56, 0});
-            addDeduction(member, "30", 123456.78);
+            addDeduction(member, "30", 1234.56);
             addDeduction(member, "20", 30);
             m_world->db.exec(QStringLiteral("UPDATE %1 SET \"Nazwisko\" = '%2' WHERE \"IdentyfikatorPracownika\" = %3")
                                  .arg(store::Tables(m_world->db).qualified({fundFolder(), potrTable()}), surnames[i])

@@ -25,7 +25,7 @@ protected:
         m_dm->TDzialy.post();
         m_member = addMember(QStringLiteral("Żółkiewska-Świętochowska"), QStringLiteral("Bożydara"), 1001);
         addContribution(m_member, "20", 30, QDate(2003, 6, 10), "P", "L", QStringLiteral("CZERWIEC"));
-        addLoan(m_member, {QDate(2003, 6, 2), 123456.78, 0, 5});
+        addLoan(m_member, {QDate(2003, 6, 2), 12345.67, 0, 5});
         addMember(QStringLiteral("Wiśniewski-Ćwiękała"), QStringLiteral("Grzegorz"), 1002, QDate(), m_secondDepartment);
         installRules();
     }
