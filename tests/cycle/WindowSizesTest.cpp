@@ -9,6 +9,9 @@
 #include "store/Tables.h"
 #include "support/WindowFit.h"
 
+#include <QFrame>
+#include <QLabel>
+
 namespace kzp::test {
 namespace {
 
@@ -56,6 +59,14 @@ TEST_F(DeductionWindowSizes, EveryWindowFitsTheSmallestScreen)
         TFPotraceniaDoPlac worksheet(ctx());
         worksheet.prepare();
         expectFits(worksheet, QStringLiteral("potracenia_do_plac"));
+        // Its warning and its waiting panel under the list, as in a long run.
+        worksheet.warningMemo()->show();
+        auto* waiting = worksheet.findChild<QFrame*>(QStringLiteral("pnlCzekaj"));
+        ASSERT_NE(waiting, nullptr);
+        waiting->show();
+        expectFits(worksheet, QStringLiteral("potracenia_do_plac_czekaj"));
+        waiting->hide();
+        worksheet.warningMemo()->hide();
         worksheet.reject();
     }
     {
