@@ -129,6 +129,7 @@ EntriesPane::EntriesPane(RuleContext& ctx, QWidget* parent)
     g->addWidget(m_credit, 3, 2, 1, 2);
     g->addWidget(card::label(QStringLiteral("Treść :"), m_text, edit), 4, 0, 1, 2);
     g->addWidget(m_text, 4, 2, 1, 3);
+    g->setColumnStretch(3, 1); // the account's symbol shows whole
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

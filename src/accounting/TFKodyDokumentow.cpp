@@ -49,7 +49,7 @@ TFKodyDokumentow::TFKodyDokumentow(RuleContext& ctx, QWidget* parent) : QDialog(
     auto* nazwa = new widgets::FieldLineEdit(dialogs, this);
     nazwa->setObjectName(QStringLiteral("DBEditNazwa"));
     nazwa->bind(kody, QStringLiteral("Nazwa"));
-    nazwa->setMaximumWidth(nazwa->fontMetrics().averageCharWidth() * 26);
+    nazwa->setMaximumWidth(nazwa->fontMetrics().averageCharWidth() * 40);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Symbol :"), symbol);

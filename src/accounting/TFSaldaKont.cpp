@@ -114,7 +114,7 @@ TFSaldaKont::TFSaldaKont(RuleContext& ctx, QWidget* parent)
 
     auto* body = new QHBoxLayout;
     body->addLayout(left);
-    body->addLayout(accountsBox, 2);
+    body->addLayout(accountsBox, 3);
     body->addLayout(right, 4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

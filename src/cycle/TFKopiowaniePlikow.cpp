@@ -137,15 +137,27 @@ void TFKopiowaniePlikow::fileGauge(int position, int maximum)
 
 void TFKopiowaniePlikow::currentFile(const QString& text)
 {
-    LZbiory->setText(text);
+    showShortened(LZbiory, text);
     keepPainting();
 }
 
 void TFKopiowaniePlikow::currentFolders(const QString& text)
 {
-    LKatalogi->setText(text);
-    LKatalogi->setToolTip(text);
+    showShortened(LKatalogi, text);
     keepPainting();
+}
+
+void TFKopiowaniePlikow::showShortened(QLabel* label, const QString& text)
+{
+    label->setToolTip(text);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+}
+
+void TFKopiowaniePlikow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    for (QLabel* label : {LZbiory, LKatalogi})
+        showShortened(label, label->toolTip());
 }
 
 void TFKopiowaniePlikow::closeEvent(QCloseEvent* event)

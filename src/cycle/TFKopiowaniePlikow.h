@@ -52,9 +52,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void keepPainting();
+    // Long paths are shortened in the middle to the label's width; the whole text is its tooltip.
+    static void showShortened(QLabel* label, const QString& text);
 
     FileCopier m_copier;
     CopyParameters m_parameters;

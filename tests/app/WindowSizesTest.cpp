@@ -21,7 +21,12 @@ using AppWindowSizes = MainWindowFixture;
 TEST_F(AppWindowSizes, EveryWindowFitsTheSmallestScreen)
 {
     addFund(1, "Kasa z płacami", true);
-    logInAs({"ADMIN", "Administrator", "admin", {}}, {2003, 5, 31});
+    addFund(2, QStringLiteral("ZFM przy ZM „Beskid” w Żywcu"), false);
+    // The longest name a user can have and the longest month in the period panels.
+    const UserSpec longest{"GRAZYNA", QStringLiteral("Grażyna Żółkiewska-Świętochows"), "tajne",
+                           {true, true, true, true, true, true}};
+    addUser(longest);
+    logInAs(longest, {2003, 10, 31});
     m_dm->TKasy.open();
     m_dm->TKasy.first();
 
@@ -29,6 +34,7 @@ TEST_F(AppWindowSizes, EveryWindowFitsTheSmallestScreen)
     whenModal([](QWidget* login) { login->close(); }); // shown, the main window asks for a login first
     m_window->setGeometry(0, 0, 1024, 768 - 32);
     EXPECT_EQ(misfitsOnSmallestScreen(*m_window).join(" | ").toStdString(), "") << "main window";
+    keepPicture(*m_window, "glowny");
 
     std::vector<std::unique_ptr<QDialog>> windows;
     windows.push_back(std::make_unique<TFKasy>(*m_ctx));
@@ -40,9 +46,11 @@ TEST_F(AppWindowSizes, EveryWindowFitsTheSmallestScreen)
     windows.push_back(std::make_unique<TFInformacja>());
     for (const auto& w : windows) {
         EXPECT_EQ(misfitsOnSmallestScreen(*w).join(" | ").toStdString(), "") << w->metaObject()->className();
+        keepPicture(*w, QString::fromLatin1(w->metaObject()->className()).section(QStringLiteral("::"), -1));
         w->hide();
     }
     EXPECT_EQ(misfitsOnSmallestScreen(*m_window->start()), QStringList{}) << "login window";
+    keepPicture(*m_window->start(), "start");
     m_window->start()->hide();
 }
 

@@ -16,14 +16,6 @@ namespace {
 
 using LedgerWindowSizes = SmallFund;
 
-// With KZP_SCREENSHOT_DIR set, the window as checked is saved there for a look.
-void keepPicture(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("KZP_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(name + ".png"));
-}
-
 TEST_F(LedgerWindowSizes, EveryWindowFitsTheSmallestScreen)
 {
     FundSetup setup;

@@ -14,4 +14,7 @@ namespace kzp::test {
 // first if it is not visible.
 QStringList misfitsOnSmallestScreen(QWidget& window);
 
+// With KZP_SCREENSHOT_DIR set, the window as it is now is saved there as <name>.png for a look.
+void keepPicture(QWidget& window, const QString& name);
+
 } // namespace kzp::test
