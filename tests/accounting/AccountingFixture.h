@@ -1,16 +1,10 @@
 #pragma once
 
 #include "data/AccountingRules.h"
-#include "data/RuleContext.h"
-#include "data/Session.h"
-#include "data/TDM.h"
-#include "store/Database.h"
-#include "support/ScriptedDialogs.h"
+#include "support/FundFixture.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 #include <QVariantMap>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace kzp::test {
@@ -18,7 +12,7 @@ namespace kzp::test {
 // A working directory with one open fund (Kas1) for the processing date 2003-06-30, the months up
 // to 2003-05-31 closed, a user with every right and the accounting rules in place. Rows set up by
 // a test are written straight into the tables and pass no rule.
-class AccountingFixture : public ::testing::Test {
+class AccountingFixture : public FundFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -41,23 +35,15 @@ protected:
     // Puts TDokumenty on the document.
     void goToDocument(int id);
 
-    // Columns of a fund table's rows matching the condition, in storing order.
-    QList<QVariantList> rows(const QString& table, const QStringList& columns, const QString& where = QString());
     int counter(int year, int code);
 
     void setRight(int right, bool granted) { m_session.currentUser.rights[right] = granted; }
 
-    QTemporaryDir m_dir;
-    store::Database m_db;
-    std::unique_ptr<TDM> m_dm;
-    Session m_session;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<RuleContext> m_ctx;
     std::unique_ptr<AccountingRules> m_rules;
-    QString m_fundFolder;
 
 private:
-    qint64 insert(const QString& folder, const QString& table, const QVariantMap& values);
+    // A row of a shared table (in the working directory).
+    qint64 insertShared(const QString& table, const QVariantMap& values);
 };
 
 } // namespace kzp::test

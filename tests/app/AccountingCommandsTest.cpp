@@ -1,6 +1,5 @@
-#include "MainWindowFixture.h"
+#include "CommandsFixture.h"
 
-#include "data/AccountingRules.h"
 #include "wiring/AccountingCommands.h"
 
 using namespace kzp;
@@ -8,25 +7,9 @@ using namespace kzp::test;
 
 namespace {
 
-class AccountingCommandsTest : public MainWindowFixture {
+class AccountingCommandsTest : public CommandsFixture<AccountingRules> {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_rules = installAccountingRules(*m_ctx);
-        wireAccountingCommands(*m_window, *m_ctx);
-        addFund(1, "KZP testowa", false);
-        logInAs({"ADMIN", "Administrator", "admin", {}}, DateTriple::fromValues(2003, 5, 31));
-        m_dm->TKasy.open();
-        m_dm->TKasy.first();
-    }
-    void TearDown() override
-    {
-        m_rules.reset();
-        MainWindowFixture::TearDown();
-    }
-
-    std::unique_ptr<AccountingRules> m_rules;
+    void wire() override { wireAccountingCommands(*m_window, *m_ctx); }
 };
 
 } // namespace

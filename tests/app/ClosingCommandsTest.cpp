@@ -1,8 +1,6 @@
-#include "MainWindowFixture.h"
+#include "CommandsFixture.h"
 
-#include "data/AccountingRules.h"
 #include "data/FundTables.h"
-#include "reports/ReportPrinting.h"
 #include "wiring/ClosingCommands.h"
 
 using namespace kzp;
@@ -10,32 +8,21 @@ using namespace kzp::test;
 
 namespace {
 
-class ClosingCommandsTest : public MainWindowFixture {
+class ClosingCommandsTest : public CommandsFixture<AccountingRules> {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        m_rules = installAccountingRules(*m_ctx);
-        m_printing = std::make_unique<ReportPrinting>(m_dialogs, m_window.get());
-        wireClosingCommands(*m_window, *m_ctx, *m_printing);
-        addFund(1, "KZP testowa", false);
-        FundTables(m_db).ensureYearTables(fundPath(1), 2003);
-        logInAs({"ADMIN", "Administrator", "admin", {true, true, true, true, true, true}}, DateTriple::fromValues(2003, 5, 31));
-        m_dm->TKasy.open();
-        m_dm->TKasy.first();
+        CommandsFixture::SetUp();
         m_dm->TKasy.edit();
         m_dm->TKasy.setValue("DataZamkniecia", QDate(2003, 4, 30));
         m_dm->TKasy.post();
     }
-    void TearDown() override
+    void wire() override { wireClosingCommands(*m_window, *m_ctx, *m_printing); }
+    void addFunds() override
     {
-        m_printing.reset();
-        m_rules.reset();
-        MainWindowFixture::TearDown();
+        addFund(1, "KZP testowa", false);
+        FundTables(m_db).ensureYearTables(fundPath(1), 2003);
     }
-
-    std::unique_ptr<AccountingRules> m_rules;
-    std::unique_ptr<ReportPrinting> m_printing;
 };
 
 } // namespace

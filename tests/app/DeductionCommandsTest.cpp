@@ -1,8 +1,6 @@
-#include "MainWindowFixture.h"
+#include "CommandsFixture.h"
 
 #include "cycle/TFPotraceniaDoPlac.h"
-#include "data/LedgerRules.h"
-#include "reports/ReportPrinting.h"
 #include "reports/TFZestawieniaZ6.h"
 #include "wiring/DeductionCommands.h"
 
@@ -15,28 +13,9 @@ using namespace kzp::test;
 
 namespace {
 
-class DeductionCommandsTest : public MainWindowFixture {
+class DeductionCommandsTest : public CommandsFixture<LedgerRules> {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_rules = installLedgerRules(*m_ctx);
-        m_printing = std::make_unique<ReportPrinting>(m_dialogs, m_window.get());
-        wireDeductionCommands(*m_window, *m_ctx, *m_printing);
-        addFund(1, "KZP testowa", false);
-        logInAs({"ADMIN", "Administrator", "admin", {}}, DateTriple::fromValues(2003, 5, 31));
-        m_dm->TKasy.open();
-        m_dm->TKasy.first();
-    }
-    void TearDown() override
-    {
-        m_printing.reset();
-        m_rules.reset();
-        MainWindowFixture::TearDown();
-    }
-
-    std::unique_ptr<LedgerRules> m_rules;
-    std::unique_ptr<ReportPrinting> m_printing;
+    void wire() override { wireDeductionCommands(*m_window, *m_ctx, *m_printing); }
 };
 
 } // namespace

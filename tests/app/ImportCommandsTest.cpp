@@ -1,14 +1,10 @@
-#include "MainWindowFixture.h"
+#include "CommandsFixture.h"
 
 #include "cycle/TFImport.h"
-#include "data/LedgerRules.h"
-#include "reports/ReportPrinting.h"
 #include "reports/TfrmOrvikPreview.h"
 #include "wiring/ImportCommands.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -17,19 +13,11 @@ using namespace kzp::test;
 
 namespace {
 
-class ImportCommandsTest : public MainWindowFixture {
+class ImportCommandsTest : public CommandsFixture<LedgerRules> {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        m_rules = installLedgerRules(*m_ctx);
-        m_printing = std::make_unique<ReportPrinting>(m_dialogs, m_window.get());
-        wireImportCommands(*m_window, *m_ctx, *m_printing);
-        addFund(1, "KZP z płacami", true);
-        addFund(2, "KZP bez płac", false);
-        logInAs({"ADMIN", "Administrator", "admin", {}}, DateTriple::fromValues(2003, 5, 31));
-        m_dm->TKasy.open();
-        m_dm->TKasy.first();
+        CommandsFixture::SetUp();
         m_dm->TKasy.edit();
         m_dm->TKasy.setValue("SciezkaPlac", "place");
         m_dm->TKasy.setValue("RokImportu", 2003);
@@ -37,31 +25,13 @@ protected:
         m_dm->TKasy.post();
         QDir(m_dir.path()).mkpath("place");
     }
-    void TearDown() override
+    void wire() override { wireImportCommands(*m_window, *m_ctx, *m_printing); }
+    void addFunds() override
     {
-        m_printing.reset();
-        m_rules.reset();
-        MainWindowFixture::TearDown();
+        addFund(1, "KZP z płacami", true);
+        addFund(2, "KZP bez płac", false);
     }
-
-    std::unique_ptr<LedgerRules> m_rules;
-    std::unique_ptr<ReportPrinting> m_printing;
 };
-
-// Waits for the preview window itself: the import window stays the modal one while it works.
-void whenPreview(std::function<void(TfrmOrvikPreview*)> f)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (auto* preview = qobject_cast<TfrmOrvikPreview*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            f(preview);
-        }
-    });
-    timer->start();
-}
 
 } // namespace
 
@@ -75,7 +45,8 @@ TEST_F(ImportCommandsTest, ImportFromTheMainWindowEndsInTheReconciliationPreview
         ASSERT_NE(window, nullptr) << w->metaObject()->className();
         caption = window->windowTitle();
         startMonth = window->SpinEditRok()->value() * 100 + window->SpinEditMc()->value();
-        whenPreview([&](TfrmOrvikPreview* preview) {
+        // The preview itself: the import window stays the modal one while it works.
+        whenModalOf<TfrmOrvikPreview>([&](TfrmOrvikPreview* preview) {
             previewTitle = preview->windowTitle();
             preview->close();
         });

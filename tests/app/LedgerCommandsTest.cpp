@@ -1,10 +1,8 @@
-#include "MainWindowFixture.h"
+#include "CommandsFixture.h"
 
 #include "wiring/LedgerCommands.h"
 #include "app/TFDzialy.h"
-#include "data/LedgerRules.h"
 #include "ledger/TFCzlonkowie.h"
-#include "reports/ReportPrinting.h"
 #include "reports/TfrmOrvikPreview.h"
 
 #include <QToolButton>
@@ -14,28 +12,9 @@ using namespace kzp::test;
 
 namespace {
 
-class LedgerCommandsTest : public MainWindowFixture {
+class LedgerCommandsTest : public CommandsFixture<LedgerRules> {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        m_rules = installLedgerRules(*m_ctx);
-        m_printing = std::make_unique<ReportPrinting>(m_dialogs, m_window.get());
-        wireLedgerCommands(*m_window, *m_ctx, *m_rules, *m_printing);
-        addFund(1, "KZP testowa", false);
-        logInAs({"ADMIN", "Administrator", "admin", {}}, DateTriple::fromValues(2003, 5, 31));
-        m_dm->TKasy.open();
-        m_dm->TKasy.first();
-    }
-    void TearDown() override
-    {
-        m_printing.reset();
-        m_rules.reset();
-        MainWindowFixture::TearDown();
-    }
-
-    std::unique_ptr<LedgerRules> m_rules;
-    std::unique_ptr<ReportPrinting> m_printing;
+    void wire() override { wireLedgerCommands(*m_window, *m_ctx, *m_rules, *m_printing); }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "app/TFGlowny.h"
+#include "support/ModalWindows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,24 +21,13 @@ protected:
     }
     void TearDown() override
     {
+        cancelModalWaits();
         m_window.reset();
         AppFixture::TearDown();
     }
 
     // Runs f on the next modal window to appear (the login window, a sub-window).
-    static void whenModal(std::function<void(QWidget*)> f)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, f] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                timer->stop();
-                timer->deleteLater();
-                f(w);
-            }
-        });
-        timer->start();
-    }
+    static void whenModal(std::function<void(QWidget*)> f) { kzp::test::whenModal(std::move(f)); }
 
     std::unique_ptr<TFGlowny> m_window;
     int m_ended = 0;

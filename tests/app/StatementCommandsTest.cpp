@@ -1,8 +1,6 @@
-#include "MainWindowFixture.h"
+#include "CommandsFixture.h"
 
-#include "data/LedgerRules.h"
 #include "ledger/TFCzlonkowie.h"
-#include "reports/ReportPrinting.h"
 #include "reports/TFZestawienia.h"
 #include "reports/TfrmOrvikPreview.h"
 #include "wiring/LedgerCommands.h"
@@ -16,29 +14,13 @@ using namespace kzp::test;
 
 namespace {
 
-class StatementCommandsTest : public MainWindowFixture {
+class StatementCommandsTest : public CommandsFixture<LedgerRules> {
 protected:
-    void SetUp() override
+    void wire() override
     {
-        MainWindowFixture::SetUp();
-        m_rules = installLedgerRules(*m_ctx);
-        m_printing = std::make_unique<ReportPrinting>(m_dialogs, m_window.get());
         wireLedgerCommands(*m_window, *m_ctx, *m_rules, *m_printing);
         wireStatementCommands(*m_window, *m_ctx, *m_printing);
-        addFund(1, "KZP testowa", false);
-        logInAs({"ADMIN", "Administrator", "admin", {}}, DateTriple::fromValues(2003, 5, 31));
-        m_dm->TKasy.open();
-        m_dm->TKasy.first();
     }
-    void TearDown() override
-    {
-        m_printing.reset();
-        m_rules.reset();
-        MainWindowFixture::TearDown();
-    }
-
-    std::unique_ptr<LedgerRules> m_rules;
-    std::unique_ptr<ReportPrinting> m_printing;
 };
 
 } // namespace

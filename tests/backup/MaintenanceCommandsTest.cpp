@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "support/ModalWindows.h"
 
 #include "app/TFGlowny.h"
 #include "cycle/TFKasowanieArchiwum.h"
@@ -30,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        cancelModalWaits();
         m_window.reset();
         BackupFund::TearDown();
     }
@@ -38,16 +40,7 @@ protected:
     template <typename Window>
     static void whenModal(std::function<void(Window*)> f)
     {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, f] {
-            if (auto* w = qobject_cast<Window*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                f(w);
-            }
-        });
-        timer->start();
+        whenModalOf<Window>(std::move(f));
     }
 
     std::unique_ptr<TFGlowny> m_window;

@@ -39,9 +39,7 @@ protected:
         march = addDocument({2003, 3, 31}, pk, 3);
         addEntry(march, 1, cash, 0, 15.50);
         addEntry(march, 2, aid, 15.50, 0);
-        m_db.exec(QStringLiteral("UPDATE %1 SET Status = 'A', Tresc = 'Raty marca' WHERE IdDokumentu = %2 AND Lp = 1")
-                      .arg(store::Tables(m_db).qualified({m_fundFolder, dokPozTableName(2003)}))
-                      .arg(march));
+        markPostedEntry(march, 1, QStringLiteral("Raty marca"));
         const int april = addDocument({2003, 4, 1}, pk, 4);
         addEntry(april, 1, cash, 999.00, 0);
     }

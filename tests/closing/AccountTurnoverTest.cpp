@@ -43,9 +43,7 @@ protected:
         march = addDocument({2003, 3, 31}, posted, 3);
         addEntry(march, 1, cash, 0, 700.00);
         addEntry(march, 2, even, 0, 40.00);
-        m_db.exec(QStringLiteral("UPDATE %1 SET Status = 'A', Tresc = 'Spłaty rat' WHERE IdDokumentu = %2 AND Lp = 1")
-                      .arg(store::Tables(m_db).qualified({m_fundFolder, dokPozTableName(2003)}))
-                      .arg(march));
+        markPostedEntry(march, 1, QStringLiteral("Spłaty rat"));
         const int april = addDocument({2003, 4, 1}, posted, 4);
         addEntry(april, 1, cash, 999.00, 0);
     }

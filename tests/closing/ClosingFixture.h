@@ -15,6 +15,8 @@ protected:
     // Account Id, debit and credit of the entries of the 2004 opening-balance documents, by Lp.
     QList<QVariantList> openingEntries();
     int openingDocuments();
+    // Marks an entry of 2003 as posted from the ledger (Status A) with that text.
+    void markPostedEntry(int document, int lp, const QString& text);
 };
 
 } // namespace kzp::test

@@ -5,6 +5,7 @@
 #include "data/Session.h"
 #include "data/TDM.h"
 #include "store/Database.h"
+#include "support/FundRows.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDate>
@@ -104,7 +105,7 @@ public:
     std::unique_ptr<FundWorld> m_world;
 
 private:
-    qint64 insert(const QString& table, const QVariantMap& values);
+    FundRows fundRows() { return FundRows(m_world->db, fundFolder()); }
     int m_nextNumber = 100;
 };
 

@@ -1,6 +1,7 @@
 // The deductions worksheet as the clerk uses it: opening, the totals, single changes under the
 // table's rules, both bulk deletions with their questions, generation and registration from it.
 #include "DeductionsFixture.h"
+#include "support/ModalWindows.h"
 
 #include "cycle/TFPotraceniaDoPlac.h"
 #include "cycle/TfrmGenerujPotracenia.h"
@@ -22,25 +23,11 @@
 namespace kzp::test {
 namespace {
 
-// Runs f on the next modal window to appear.
-void whenModal(std::function<void(QWidget*)> f)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            f(w);
-        }
-    });
-    timer->start();
-}
-
 class Worksheet : public Deductions {
 protected:
     void TearDown() override
     {
+        cancelModalWaits();
         window.reset();
         Deductions::TearDown();
     }

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "data/LedgerRules.h"
-#include "data/RuleContext.h"
-#include "data/Session.h"
-#include "data/TDM.h"
 #include "report/PageSet.h"
 #include "reports/logic/StatementSelection.h"
-#include "store/Database.h"
-#include "support/ScriptedDialogs.h"
+#include "support/FundFixture.h"
 
 #include <QDate>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QVariantMap>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -21,7 +14,7 @@ namespace kzp::test {
 
 // A working directory with one open fund ("KZP przy ZM Beskid"), company data and two departments,
 // for the processing date 2003-06-30. Rows are written straight into the tables.
-class StatementFund : public ::testing::Test {
+class StatementFund : public FundFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -52,21 +45,11 @@ protected:
     void addRepayment(int loan, double amount, const QDate& date, const QString& status = "P",
                       const QString& form = "L", const QString& document = "");
     void setFundValue(const QString& field, const QVariant& value);
-    void refreshFund();
 
     StatementSelection month(int number, int year, int monthNo) const;
 
-    QTemporaryDir m_dir;
-    store::Database m_db;
-    std::unique_ptr<TDM> m_dm;
-    Session m_session;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<RuleContext> m_ctx;
     std::unique_ptr<LedgerRules> m_rules;
     int m_secondDepartment = 0;
-
-private:
-    qint64 insert(const QString& table, const QVariantMap& values);
 };
 
 // The non-empty texts of the first row of the pages (as text readers read them) that holds a text equal
