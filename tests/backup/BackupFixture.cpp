@@ -1,4 +1,8 @@
 #include "BackupFixture.h"
+#include "CopyLog.h"
+
+#include "cycle/logic/DataCopy.h"
+#include "cycle/logic/FileCopier.h"
 
 #include <QDir>
 
@@ -67,6 +71,16 @@ void BackupFund::refreshFund()
     for (store::Cursor* c : m_dm->fundCursors())
         if (c->isOpen())
             c->refresh();
+}
+
+void BackupFund::backUp(const QString& name)
+{
+    const QString folder = QDir(archive()).filePath(name);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    CopyParameters p = DataCopy::parameters(workDir(), folder, archive());
+    p.ask = false;
+    CopyLog log;
+    ASSERT_TRUE(FileCopier(m_dialogs).run(p, log).ok()) << log.lines.join('\n').toStdString();
 }
 
 } // namespace kzp::test

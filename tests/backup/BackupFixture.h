@@ -24,6 +24,8 @@ protected:
     qint64 count(const QString& table, const QString& where = QString());
     // Reads every open cursor of the fund again.
     void refreshFund();
+    // A backup of the working directory into the archive folder, as the data copy makes it.
+    void backUp(const QString& name);
 
     QString workDir() const { return m_db.workDir(); }
     QString archive() const;

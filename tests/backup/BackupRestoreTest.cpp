@@ -34,17 +34,6 @@ protected:
         m_db.exec("PRAGMA main.application_id = 1263094864");
     }
 
-    // A backup of the working directory as the data copy makes it.
-    void backUp(const QString& name)
-    {
-        const QString folder = QDir(archive()).filePath(name);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        CopyParameters p = DataCopy::parameters(workDir(), folder, archive());
-        p.ask = false;
-        CopyLog log;
-        ASSERT_TRUE(FileCopier(m_dialogs).run(p, log).ok()) << log.lines.join('\n').toStdString();
-    }
-
     // What the clerk changes after the backup: shared data and the fund's ledger.
     void changeEverything()
     {

@@ -37,17 +37,6 @@ protected:
         file.write("%PDF");
     }
 
-    // A backup of the working directory as the data copy makes it.
-    void backUp(const QString& name)
-    {
-        const QString folder = QDir(archive()).filePath(name);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        CopyParameters p = DataCopy::parameters(workDir(), folder, archive());
-        p.ask = false;
-        CopyLog log;
-        ASSERT_TRUE(FileCopier(m_dialogs).run(p, log).ok()) << log.lines.join('\n').toStdString();
-    }
-
     void expectFits(QWidget& window, const char* picture)
     {
         EXPECT_EQ(misfitsOnSmallestScreen(window).join(" | ").toStdString(), "") << window.metaObject()->className();
