@@ -137,8 +137,9 @@ TEST_F(MainWindowTest, EveryCommandIsInItsPlaces)
         const bool wired = m_window->hasOpener(Command(c));
         for (QAction* a : m_window->actionsOf(Command(c)))
             EXPECT_EQ(a->isEnabled(), wired) << c;
-        if (QAbstractButton* b = m_window->buttonOf(Command(c)))
+        if (QAbstractButton* b = m_window->buttonOf(Command(c))) {
             EXPECT_EQ(b->isEnabled(), wired) << c;
+        }
     }
 }
 

@@ -14,13 +14,16 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace kzp::test {
-namespace {
+namespace kzp {
 
+// How a pair of amounts reads in a failure message.
 std::ostream& operator<<(std::ostream& os, const AmountPair& p)
 {
     return os << "(" << p.wn << ", " << p.ma << ")";
 }
+
+namespace test {
+namespace {
 
 // One account through the year: the opening balance (code 0) and a document of code 1 both dated
 // 1 January, February and March entries, an April entry; a second account with equal sums.
@@ -144,4 +147,5 @@ TEST_F(AccountTurnoverTest, BalancesWindowFollowsTheAccountAndTheMonth)
 }
 
 } // namespace
-} // namespace kzp::test
+} // namespace test
+} // namespace kzp

@@ -173,8 +173,9 @@ TEST(YearClosingCrash, KilledClosingLeavesTheOldOrTheCompleteNewState)
         const QString entries = tables.qualified({s.fundFolder, dokPozTableName(2004)});
         const qint64 documents = scalar(check, "SELECT count(*) FROM " + docs + " WHERE IdKoduDokumentu = 0");
         EXPECT_LE(documents, 1);
-        if (closed == "2003-12-31")
+        if (closed == "2003-12-31") {
             EXPECT_EQ(documents, 1) << "round " << round;
+        }
         if (documents == 0)
             continue;
         // Every account carried, each with its own balance, and no entry twice.

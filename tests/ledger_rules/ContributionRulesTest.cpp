@@ -44,8 +44,9 @@ TEST_F(Contributions, StoringRefusesInOrder)
         dm->TWplaty.setValue("Forma", c.form);
         dm->TWplaty.setValue("Operacja", c.operation);
         EXPECT_EQ(refusal([&] { dm->TWplaty.post(); }), c.expected);
-        if (c.expected != "<accepted>")
+        if (c.expected != "<accepted>") {
             EXPECT_EQ(dm->TWplaty.state(), store::Cursor::State::Insert);
+        }
         dm->TWplaty.cancel();
     }
     // The refund lowered the balance at once.

@@ -56,8 +56,9 @@ TEST(StatementPictures, DemoFundStatementsAndWindows)
     const auto save = [&](report::Report& r, const QString& name) {
         const report::PageSet pages = r.run();
         EXPECT_TRUE(report::exportPages(pages, QDir(folder).filePath(name + ".pdf"), report::ExportFormat::Pdf));
-        if (name == "z1")
+        if (name == "z1") {
             EXPECT_TRUE(report::exportPages(pages, QDir(folder).filePath(name + ".xlsx"), report::ExportFormat::Xlsx));
+        }
     };
     MemberStatementChoice choice(dm, session, dialogs);
     const struct {

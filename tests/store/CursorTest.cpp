@@ -106,7 +106,7 @@ TEST_F(CursorTest, FilterHidesAndShowsRows)
 {
     // The same filter asked row by row, and given with its SQL form as well: the rows are the same,
     // and with the SQL form the engine picks them without asking the filter.
-    for (const QString sql : {QString(), QStringLiteral("\"Nr\" % 2 = 0")}) {
+    for (const QString& sql : {QString(), QStringLiteral("\"Nr\" % 2 = 0")}) {
         SCOPED_TRACE(sql.isEmpty() ? "row by row" : "in SQL");
         Tables(db).drop(fund("P"));
         Tables(db).create(fund("P"), people());
@@ -129,8 +129,9 @@ TEST_F(CursorTest, FilterHidesAndShowsRows)
         EXPECT_EQ(column(f, "Nazwisko"), (QStringList{"B", "D", "F"}));
         EXPECT_FALSE(f.locate("Nazwisko", {"C"}));
         EXPECT_TRUE(f.locate("Nazwisko", {"D"}));
-        if (!sql.isEmpty())
+        if (!sql.isEmpty()) {
             EXPECT_EQ(asked, 0);
+        }
         f.setFiltered(false);
         EXPECT_EQ(f.recordCount(), 6);
         f.close();

@@ -73,7 +73,7 @@ std::unique_ptr<report::Report> makeStatementZ2(TDM& dm, const Session& session,
     // Nine money columns of equal width after the number column.
     std::array<double, Columns> x{};
     std::array<double, Columns> cw{};
-    const double step = (w - 76) / Columns;
+    const double step = (w - 76) / double(Columns);
     for (int c = 0; c < Columns; ++c) {
         x[c] = 76 + c * step;
         cw[c] = step - 0.8;
