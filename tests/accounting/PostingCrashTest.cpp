@@ -7,39 +7,22 @@
 #include "data/TableNames.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
-#include "support/KillDelay.h"
+#include "support/CrashChild.h"
+#include "support/KillChild.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kzp::test {
 namespace {
 
-class YesDialogs : public Dialogs {
-public:
-    Button show(const Message& message) override { return (message.buttons & Yes) ? Yes : Ok; }
-};
-
 [[noreturn]] void postForever(const QString& workDir)
 try {
-    store::Database db;
-    db.open(workDir);
-    TDM dm(db);
-    dm.openSharedCursors();
-    Session session;
-    session.workDir = workDir;
-    session.processingDate = DateTriple::fromValues(2003, 6, 30);
-    for (bool& right : session.currentUser.rights)
-        right = true;
-    YesDialogs dialogs;
-    RuleContext ctx{dm, session, dialogs, {}};
-    const auto rules = installAccountingRules(ctx);
-    dm.TKasy.first();
-    if (!FundOpening(ctx).open())
+    CrashChild child(workDir, DateTriple::fromValues(2003, 6, 30));
+    const auto rules = installAccountingRules(child.ctx);
+    if (!child.openFund())
         _exit(4);
     for (;;)
-        if (MonthlyPosting(ctx).run(QDate(2003, 6, 30)).outcome != MonthlyPosting::Outcome::Posted)
+        if (MonthlyPosting(child.ctx).run(QDate(2003, 6, 30)).outcome != MonthlyPosting::Outcome::Posted)
             _exit(5);
 } catch (...) {
     _exit(3);
@@ -63,15 +46,8 @@ TEST_F(PostingCrashTest, AKilledPostingLeavesWholeDocumentsOnly)
     KillDelay delay(7, 150000, 250000);
     qint64 previous = 0;
     for (int round = 0; round < 10; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            postForever(m_dir.path());
-        usleep(delay.next());
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the poster ended by itself: " << status;
+        const int status = runAndKill([&] { postForever(m_dir.path()); }, delay.next());
+        ASSERT_TRUE(killed(status)) << "the poster ended by itself: " << status;
 
         m_db.open(m_dir.path());
         const QList<QVariantList> documents = rows(dokTableName(2003), {"ID", "NrDokumentu"});

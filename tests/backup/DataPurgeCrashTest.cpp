@@ -10,6 +10,7 @@
 #include "store/Statement.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
+#include "support/CrashChild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,30 +22,14 @@
 namespace kzp::test {
 namespace {
 
-class AnswersYes : public Dialogs {
-public:
-    Button show(const Message& m) override { return (m.buttons & Yes) ? Yes : Ok; }
-};
-
 [[noreturn]] void purgeInChild(const QString& workDir)
 {
     try {
-        store::Database db;
-        db.open(workDir);
-        TDM dm(db);
-        dm.openSharedCursors();
-        Session session;
-        session.workDir = workDir;
-        session.processingDate = DateTriple::fromValues(2004, 6, 30);
-        for (bool& right : session.currentUser.rights)
-            right = true;
-        AnswersYes dialogs;
-        RuleContext ctx{dm, session, dialogs, {}};
-        dm.TKasy.first();
-        if (!FundOpening(ctx).open())
+        CrashChild child(workDir, DateTriple::fromValues(2004, 6, 30));
+        if (!child.openFund())
             _exit(4);
-        dm.setReportFlag(false);
-        const DataPurge::Result result = DataPurge(ctx).run(2003, QDate(2004, 6, 30));
+        child.dm.setReportFlag(false);
+        const DataPurge::Result result = DataPurge(child.ctx).run(2003, QDate(2004, 6, 30));
         _exit(result.outcome == DataPurge::Outcome::Purged ? 0 : 5);
     } catch (...) {
         _exit(3);

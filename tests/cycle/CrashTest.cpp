@@ -7,10 +7,9 @@
 #include "cycle/logic/LedgerRegistration.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
+#include "support/KillChild.h"
 
-#include <csignal>
 #include <random>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kzp::test {
@@ -64,15 +63,8 @@ TEST_F(Crash, KilledMonthlyWorkLeavesTheMonthWholeOrUntouched)
     std::mt19937 random(9);
     int generated = 0, registered = 0, empty = 0;
     for (int round = 0; round < 16; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            monthAfterMonth(workDir());
-        usleep(30000 + random() % 250000);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+        const int status = runAndKill([&] { monthAfterMonth(workDir()); }, 30000 + random() % 250000);
+        ASSERT_TRUE(killed(status)) << "the child ended by itself: " << status;
 
         store::Database db;
         db.open(workDir());

@@ -4,10 +4,9 @@
 #include "data/TableNames.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
+#include "support/KillChild.h"
 
-#include <csignal>
 #include <random>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kzp::test {
@@ -53,15 +52,8 @@ TEST_F(PayrollImportTest, KilledImportLeavesThePreviousOrTheWholeNewImport)
     std::mt19937 random(4);
     int lis = 0, kart = 0;
     for (int round = 0; round < 12; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            importAgainAndAgain(workDir());
-        usleep(100000 + random() % 2500000);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+        const int status = runAndKill([&] { importAgainAndAgain(workDir()); }, 100000 + random() % 2500000);
+        ASSERT_TRUE(killed(status)) << "the child ended by itself: " << status;
 
         store::Database db;
         db.open(workDir());

@@ -4,10 +4,8 @@
 
 #include "store/Statement.h"
 #include "store/Tables.h"
-#include "support/KillDelay.h"
+#include "support/KillChild.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kzp::test {
@@ -68,15 +66,8 @@ TEST_F(SupplementaryLoanCrash, KilledWhileStoringLeavesBothRowsOrNeither)
     KillDelay delay(7, 60000, 240000);
     qint64 previous = 0;
     for (int round = 0; round < 10; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            storeSupplementaryLoansForever(workDir);
-        usleep(delay.next());
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself: " << status;
+        const int status = runAndKill([&] { storeSupplementaryLoansForever(workDir); }, delay.next());
+        ASSERT_TRUE(killed(status)) << "the writer ended by itself: " << status;
 
         store::Database check;
         check.open(workDir);

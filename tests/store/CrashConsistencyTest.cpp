@@ -4,10 +4,8 @@
 
 #include "store/Statement.h"
 #include "store/Transaction.h"
-#include "support/KillDelay.h"
+#include "support/KillChild.h"
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace store;
@@ -62,15 +60,8 @@ TEST_F(StoreTest, KilledWriterLeavesBothFilesConsistent)
     kzp::test::KillDelay delay(42, 20000, 60000);
     qint64 previous = 0;
     for (int round = 0; round < 12; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            writePairsForever(dir.path(), fundFolder());
-        usleep(delay.next());
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself: " << status;
+        const int status = kzp::test::runAndKill([&] { writePairsForever(dir.path(), fundFolder()); }, delay.next());
+        ASSERT_TRUE(kzp::test::killed(status)) << "the writer ended by itself: " << status;
 
         Database check;
         check.open(dir.path());

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <csignal>
 #include <random>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kzp::test {
 
@@ -23,5 +26,30 @@ private:
     useconds_t m_spread;
     useconds_t m_patience = 0;
 };
+
+// Runs the work in a child process, kills the child after `after` microseconds and waits for it:
+// the child's wait status, or -1 when no child could be started.
+template <typename Work>
+int runAndKill(const Work& work, useconds_t after)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    usleep(after);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// The child was killed before it ended by itself.
+inline bool killed(int status)
+{
+    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
 } // namespace kzp::test
