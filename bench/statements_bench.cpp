@@ -19,16 +19,16 @@
 
 namespace {
 
-kzp::AccountStatementSelection june(int number)
+kzp::StatementSelection june(int number)
 {
-    kzp::AccountStatementSelection s;
+    kzp::StatementSelection s;
     s.number = number;
     s.setMonth(2009, 6);
     return s;
 }
 
-void runStatement(benchmark::State& state, const kzp::AccountStatementSelection& s,
-                  std::unique_ptr<report::Report> (*make)(kzp::TDM&, const kzp::Session&, const kzp::AccountStatementSelection&))
+void runStatement(benchmark::State& state, const kzp::StatementSelection& s,
+                  std::unique_ptr<report::Report> (*make)(kzp::TDM&, const kzp::Session&, const kzp::StatementSelection&))
 {
     bench::LedgerFund& f = bench::ledgerFund();
     int pages = 0;
@@ -47,7 +47,7 @@ BENCHMARK(Z2AllMembers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Z3WholeYear(benchmark::State& state)
 {
-    kzp::AccountStatementSelection s = june(3);
+    kzp::StatementSelection s = june(3);
     s.periodStart = kzp::DateTriple::fromValues(2009, 1, 1);
     s.periodEnd = kzp::DateTriple::fromValues(2009, 12, 31);
     runStatement(state, s, &kzp::makeStatementZ3);
@@ -56,7 +56,7 @@ BENCHMARK(Z3WholeYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Z7SixPerPage(benchmark::State& state)
 {
-    kzp::AccountStatementSelection s = june(7);
+    kzp::StatementSelection s = june(7);
     s.sixPerPage = true;
     runStatement(state, s, &kzp::makeConfirmationZ7);
 }
