@@ -13,6 +13,7 @@
 #include "store/Statement.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
+#include "support/KillChild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -94,7 +95,8 @@ FundSetup makeFund(const QString& workDir)
 }
 
 // Reopens December when the last round closed it, then closes it again: the year closing.
-[[noreturn]] void closeDecember(const QString& workDir)
+// Reopens December when it is closed, then closes it ('C' as the closing begins).
+[[noreturn]] void closeDecember(const QString& workDir, const Stages& stages)
 try {
     store::Database db;
     db.open(workDir);
@@ -110,6 +112,7 @@ try {
     MonthClosing closing(ctx);
     if (closing.closingDate().month() == 12)
         closing.cancel();
+    stages.reached('C');
     _exit(closing.close() ? 0 : 4);
 } catch (...) {
     _exit(3);
@@ -121,30 +124,30 @@ TEST(YearClosingCrash, KilledClosingLeavesTheOldOrTheCompleteNewState)
     ASSERT_TRUE(dir.isValid());
     const FundSetup s = makeFund(dir.path());
 
-    // One closing left to finish tells how long a whole one takes on this machine; the kills are
-    // spread over that time, so that some land half-way however fast or loaded the machine is.
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t first = fork();
-    ASSERT_GE(first, 0);
-    if (first == 0)
-        closeDecember(s.workDir);
-    int firstStatus = 0;
-    waitpid(first, &firstStatus, 0);
-    ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << "the closing failed: " << firstStatus;
-    const qint64 wholeRunMicroseconds = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+    // One closing left to finish tells how long a closing takes on this machine; each kill comes at a
+    // random moment of that time after the closing began, so that some land half-way however fast or
+    // loaded the machine is.
+    qint64 closingMicroseconds = 0;
+    {
+        Stages stages;
+        const pid_t first = fork();
+        ASSERT_GE(first, 0);
+        if (first == 0)
+            closeDecember(s.workDir, stages);
+        ASSERT_TRUE(stages.waitFor('C'));
+        QElapsedTimer timer;
+        timer.start();
+        int firstStatus = 0;
+        waitpid(first, &firstStatus, 0);
+        ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << "the closing failed: " << firstStatus;
+        closingMicroseconds = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+    }
 
     std::mt19937 random(7);
     int closedSeen = 1, openSeen = 0, killedSeen = 0;
     for (int round = 0; round < 24; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            closeDecember(s.workDir);
-        usleep(useconds_t(random() % (wholeRunMicroseconds * 11 / 10)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int status = runAndKillIn([&](const Stages& stages) { closeDecember(s.workDir, stages); }, 'C',
+                                        useconds_t(random() % (closingMicroseconds * 11 / 10)));
         // Killed on the way, or finished before the kill came.
         ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << "the closing failed: " << status;

@@ -17,7 +17,8 @@ namespace {
 
 constexpr int Members = 400;
 
-[[noreturn]] void monthAfterMonth(const QString& workDir)
+// Generation ('G'), registration ('R') and deleting everything ('D'), over and over.
+[[noreturn]] void monthAfterMonth(const QString& workDir, const Stages& stages)
 try {
     FundWorld world(workDir);
     if (!world.openFund())
@@ -25,12 +26,15 @@ try {
     RuleContext& ctx = *world.ctx;
     for (;;) {
         world.dialogs.clear();
+        stages.reached('G');
         DeductionGeneration(ctx).run(QDate(2003, 6, 20));
         if (ctx.dm.TKasy.field("McImportu").asInt() == 6)
             world.dialogs.answer(Dialogs::Yes); // register again
         world.dialogs.answer(Dialogs::Yes);
+        stages.reached('R');
         LedgerRegistration(ctx).run();
         world.dialogs.answer(Dialogs::Yes);
+        stages.reached('D');
         DeductionsWorksheet(ctx).deleteAll();
     }
 } catch (...) {
@@ -63,7 +67,10 @@ TEST_F(Crash, KilledMonthlyWorkLeavesTheMonthWholeOrUntouched)
     std::mt19937 random(9);
     int generated = 0, registered = 0, empty = 0;
     for (int round = 0; round < 16; ++round) {
-        const int status = runAndKill([&] { monthAfterMonth(workDir()); }, 30000 + random() % 250000);
+        // Each round aims at a stage and kills at a random moment soon after it began.
+        const char stage = "GRD"[round % 3];
+        const int status = runAndKillIn([&](const Stages& stages) { monthAfterMonth(workDir(), stages); }, stage,
+                                        random() % 60000);
         ASSERT_TRUE(killed(status)) << "the child ended by itself: " << status;
 
         store::Database db;
