@@ -11,6 +11,18 @@
 
 namespace report {
 
+namespace {
+
+bool endsAsADocument(const QString& path)
+{
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly) || written.size() < 16 || !written.seek(written.size() - 16))
+        return false;
+    return written.read(16).trimmed().endsWith("%%EOF");
+}
+
+} // namespace
+
 bool savePdf(const PageSet& pages, const QString& path, QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -52,8 +64,8 @@ bool savePdf(const PageSet& pages, const QString& path, QString* error)
     }
     if (!painter.end())
         return fail(QStringLiteral("błąd zapisu"));
-    QFile written(staged.path());
-    if (!written.exists() || written.size() == 0)
+    // The writer does not report a failed write (a full disk): a whole document ends in "%%EOF".
+    if (!endsAsADocument(staged.path()))
         return fail(QStringLiteral("błąd zapisu"));
     if (!staged.commit()) {
         if (error)

@@ -1,4 +1,5 @@
 #include "ReportFixtures.h"
+#include "support/FileSizeLimit.h"
 
 #include "report/CsvExport.h"
 #include "report/ExportFormat.h"
@@ -10,7 +11,9 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -219,6 +222,36 @@ TEST(Exporters, EveryFormatWritesItsFileAndReportsAFolderItCannotWrite)
     QFile pdf(dir.filePath("wydruk.PDF"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+// A save that runs out of room (a full disk, a quota) fails with a message and leaves the file that
+// was there, and nothing beside it.
+TEST(Exporters, AFailedSaveInAnyFormatKeepsTheOldFile)
+{
+    const report::PageSet pages = statement(400);
+    QTemporaryDir dir;
+    for (const report::ExportFormat& f : report::exportFormats()) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString path = dir.filePath("wydruk." + f.extensions.first());
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("poprzedni wydruk");
+        }
+        QString error;
+        bool saved = true;
+        {
+            const kzp::test::FileSizeLimit limit(4096);
+            saved = report::exportPages(pages, path, f.kind, &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.contains("wydruk.")) << error.toStdString();
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "poprzedni wydruk");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        QFile::remove(path);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "StatementFund.h"
+#include "support/FileSizeLimit.h"
 
 #include "report/ExportFormat.h"
 #include "report/FileWrite.h"
@@ -13,9 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kzp;
 using namespace kzp::test;
@@ -122,28 +120,6 @@ QByteArray fileBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Lets no file of the process grow past `bytes` while it lives: writes beyond fail instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -313,7 +289,7 @@ TEST_F(SpreadsheetExport, AFailedSaveKeepsTheOldWorkbook)
     QString error;
     bool saved = true;
     {
-        const FileSizeLimit limit(4096);
+        const kzp::test::FileSizeLimit limit(4096);
         saved = report::exportPages(pages, file, report::ExportFormat::Xlsx, &error);
     }
     EXPECT_FALSE(saved);
