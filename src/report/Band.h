@@ -28,11 +28,15 @@ struct TextElement {
     int frame = NoFrame; // FrameSide flags
     double frameWidth = 0.2;
     bool visible = true;
+    // A text field whose value is a text of the data (a document number "000123", a symbol
+    // "01"): exported as text, never read as a number or a date.
+    bool plainText = false;
 
     TextElement& align(int qtAlignment) { alignment = qtAlignment; return *this; }
     TextElement& bold(bool on = true) { font.bold = on; return *this; }
     TextElement& size(double points) { font.pointSize = points; return *this; }
     TextElement& framed(int sides, double width = 0.2) { frame = sides; frameWidth = width; return *this; }
+    TextElement& asText(bool on = true) { plainText = on; return *this; }
     QString currentText() const { return value ? value() : text; }
 };
 

@@ -125,7 +125,7 @@ bool Layout::printBand(Band& band, bool newPageFirst)
     return printed;
 }
 
-void Layout::place(Band& band, bool mayBreak, bool newPageFirst)
+void Layout::place(Band& band, bool mayBreak, bool newPageFirst, bool pageHeading)
 {
     struct Prepared {
         const TextElement* element;
@@ -176,6 +176,8 @@ void Layout::place(Band& band, bool mayBreak, bool newPageFirst)
             item.text = p.lines[i];
             item.font = e.font;
             item.alignment = e.memo ? ((e.alignment & AlignHorizontalMask) | AlignTop) : e.alignment;
+            item.pageHeading = pageHeading;
+            item.plainText = e.plainText;
             if (e.pageNumber)
                 m_pageNumbers.push_back({pageIndex, int(page.texts.size()), e.text});
             if (!item.text.isEmpty() || e.pageNumber)
@@ -210,13 +212,13 @@ void Layout::startPage()
     m_bodyBottom = page.size.height() - margins.bottom
                    - (m_report.m_pageFooter ? m_report.m_pageFooter->height() : 0.0);
     if (m_report.m_pageHeader && (!m_report.m_pageHeader->beforePrint || m_report.m_pageHeader->beforePrint()))
-        place(*m_report.m_pageHeader, false, false);
+        place(*m_report.m_pageHeader, false, false, true);
     if (m_out.pageCount() == 1 && m_report.m_title_
         && (!m_report.m_title_->beforePrint || m_report.m_title_->beforePrint()))
         place(*m_report.m_title_, false, false);
     if (m_report.m_columnHeader
         && (!m_report.m_columnHeader->beforePrint || m_report.m_columnHeader->beforePrint()))
-        place(*m_report.m_columnHeader, false, false);
+        place(*m_report.m_columnHeader, false, false, true);
     m_bodyTop = m_y;
 }
 

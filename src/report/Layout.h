@@ -19,7 +19,7 @@ public:
 
 private:
     bool printBand(Band& band, bool newPageFirst = false);
-    void place(Band& band, bool mayBreak, bool newPageFirst);
+    void place(Band& band, bool mayBreak, bool newPageFirst, bool pageHeading = false);
     void printRow();
     void printSubDetails();
     void startPage();

@@ -16,6 +16,10 @@ struct TextItem {
     QString text;
     Font font;
     int alignment = 0; // Qt::Alignment flags
+    // Printed by the page heading or the column heading, which come again on every page.
+    bool pageHeading = false;
+    // The value of a text field: a reader takes it as text even when it looks like a number.
+    bool plainText = false;
     bool operator==(const TextItem&) const = default;
 };
 

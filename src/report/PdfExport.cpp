@@ -1,5 +1,6 @@
 #include "report/PdfExport.h"
 
+#include "report/FileWrite.h"
 #include "report/PagePainter.h"
 
 #include <QFile>
@@ -10,6 +11,18 @@
 
 namespace report {
 
+namespace {
+
+bool endsAsADocument(const QString& path)
+{
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly) || written.size() < 16 || !written.seek(written.size() - 16))
+        return false;
+    return written.read(16).trimmed().endsWith("%%EOF");
+}
+
+} // namespace
+
 bool savePdf(const PageSet& pages, const QString& path, QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -19,7 +32,15 @@ bool savePdf(const PageSet& pages, const QString& path, QString* error)
     };
     if (pages.isEmpty())
         return fail(QStringLiteral("wydruk nie ma stron"));
-    QPdfWriter writer(path);
+    // The writer opens the file by its name: it writes a new file that replaces the old one only
+    // when the whole document is written.
+    StagedFile staged(path);
+    if (!staged.isReady()) {
+        if (error)
+            *error = staged.error();
+        return false;
+    }
+    QPdfWriter writer(staged.path());
     writer.setCreator(QStringLiteral("KZP"));
     writer.setTitle(pages.title);
     writer.setResolution(600);
@@ -43,9 +64,14 @@ bool savePdf(const PageSet& pages, const QString& path, QString* error)
     }
     if (!painter.end())
         return fail(QStringLiteral("błąd zapisu"));
-    QFile written(path);
-    if (!written.exists() || written.size() == 0)
+    // The writer does not report a failed write (a full disk): a whole document ends in "%%EOF".
+    if (!endsAsADocument(staged.path()))
         return fail(QStringLiteral("błąd zapisu"));
+    if (!staged.commit()) {
+        if (error)
+            *error = staged.error();
+        return false;
+    }
     return true;
 }
 

@@ -6,7 +6,8 @@
 
 namespace report {
 
-// Writes the pages to a PDF file; false (with the reason in error) when it cannot.
+// Writes the pages to a PDF file; false (with the reason in error) when it cannot, and then the
+// file that was there stays as it was.
 bool savePdf(const PageSet& pages, const QString& path, QString* error = nullptr);
 
 } // namespace report

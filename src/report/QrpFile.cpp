@@ -47,6 +47,7 @@ public:
         return v;
     }
     qint32 int32() { qint32 v = 0; m_in >> v; return v; }
+    quint8 byte() { quint8 v = 0; m_in >> v; return v; }
     quint32 count(int minItemSize)
     {
         quint32 n = 0;
@@ -113,7 +114,7 @@ QByteArray QrpFile::encode(const PageSet& pages)
                 out << t.rect.x() << t.rect.y() << t.rect.width() << t.rect.height();
                 writeString(out, t.text);
                 writeFont(out, t.font);
-                out << qint32(t.alignment);
+                out << qint32(t.alignment) << quint8((t.pageHeading ? 1 : 0) | (t.plainText ? 2 : 0));
             }
             out << quint32(page.lines.size());
             for (const LineItem& l : page.lines)
@@ -143,7 +144,7 @@ bool QrpFile::decode(const QByteArray& data, PageSet& pages, QString* error)
         head.setVersion(QDataStream::Qt_6_0);
         head >> version >> length;
     }
-    if (version != Version)
+    if (version < OldestVersion || version > Version)
         return failWith(error, QStringLiteral("Wydruk zapisano w nieobsługiwanej wersji formatu (%1).").arg(version));
     const QByteArray payload = data.mid(headerSize);
     if (quint32(payload.size()) != length
@@ -171,6 +172,11 @@ bool QrpFile::decode(const QByteArray& data, PageSet& pages, QString* error)
             t.text = in.string();
             t.font = in.font();
             t.alignment = in.int32();
+            if (version >= 2) {
+                const quint8 flags = in.byte();
+                t.pageHeading = flags & 1;
+                t.plainText = flags & 2;
+            }
             page.texts.append(t);
         }
         const quint32 lines = in.count(44);

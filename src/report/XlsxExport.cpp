@@ -1,5 +1,6 @@
 #include "report/XlsxExport.h"
 
+#include "report/FileWrite.h"
 #include "report/ReadingOrder.h"
 
 #include <QDate>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <xlsxwriter.h>
 
@@ -59,15 +59,6 @@ int columnOf(const std::vector<double>& columns, double anchor)
     return int(std::min<std::ptrdiff_t>(it - columns.begin(), std::ptrdiff_t(columns.size()) - 1));
 }
 
-QString rowKey(const ReadingRow& row)
-{
-    QStringList texts;
-    for (const TextItem* item : row.texts)
-        if (!isPageNumber(item->text))
-            texts << item->text;
-    return QString::number(std::lround(row.y * 10)) + QLatin1Char('|') + texts.join(QLatin1Char('\x1f'));
-}
-
 bool asAmount(const QString& text, double* value)
 {
     static const QRegularExpression pattern(QStringLiteral("^(-?\\d{1,3}(?: \\d{3})*|-?\\d+),(\\d{2})(?: zł)?$"));
@@ -80,9 +71,10 @@ bool asAmount(const QString& text, double* value)
     return true;
 }
 
+// A leading zero ("000123") is never how a number prints: such a text is a code and stays text.
 bool asWholeNumber(const QString& text, double* value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^-?\\d{1,9}$"));
+    static const QRegularExpression pattern(QStringLiteral("^-?(0|[1-9]\\d{0,8})$"));
     if (!pattern.match(text).hasMatch())
         return false;
     *value = text.toDouble();
@@ -115,17 +107,19 @@ QString sheetName(const QString& title)
 
 bool saveXlsx(const PageSet& pages, const QString& path, QString* error)
 {
-    // The library writes the file itself: write beside the target and move it into place, so a
-    // failure never leaves half a workbook under the name chosen.
-    const QString temporary = path + QStringLiteral(".tmp");
-    QFile::remove(temporary);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    lxw_workbook* workbook = workbook_new(temporaryName.constData());
-    if (!workbook) {
+    // The library writes the file itself, by its name: it writes a new file beside the old one,
+    // which is replaced only by a finished workbook.
+    StagedFile staged(path);
+    const auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("Nie można utworzyć pliku %1").arg(QDir::toNativeSeparators(path));
+            *error = why;
         return false;
-    }
+    };
+    if (!staged.isReady())
+        return fail(staged.error());
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(staged.path()).constData());
+    if (!workbook)
+        return fail(QStringLiteral("Nie można utworzyć pliku %1").arg(QDir::toNativeSeparators(path)));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName(pages.title).toUtf8().constData());
     lxw_format* amountFormat = workbook_add_format(workbook);
     format_set_num_format(amountFormat, "#,##0.00");
@@ -136,29 +130,25 @@ bool saveXlsx(const PageSet& pages, const QString& path, QString* error)
 
     const std::vector<double> columns = columnsOf(pages);
     std::vector<int> widths(columns.size(), 8);
-    QSet<QString> firstPageRows;
     lxw_row_t r = 0;
     for (qsizetype p = 0; p < pages.pages.size(); ++p) {
         for (const ReadingRow& row : readingRows(pages.pages[p], false)) {
-            const QString key = rowKey(row);
-            if (p == 0)
-                firstPageRows.insert(key);
-            else if (firstPageRows.contains(key))
-                continue; // the page heading again
             bool written = false;
             for (const TextItem* item : row.texts) {
                 const QString text = item->text.trimmed();
-                if (text.isEmpty() || isPageNumber(text))
+                // The headings of later pages repeat those of the first.
+                if (text.isEmpty() || isPageNumber(text) || (p > 0 && item->pageHeading))
                     continue;
                 const int c = columnOf(columns, anchorOf(*item));
                 const lxw_col_t col = lxw_col_t(c);
                 double number = 0;
                 QDate date;
-                if (asAmount(text, &number)) {
+                const bool readable = !item->plainText;
+                if (readable && asAmount(text, &number)) {
                     worksheet_write_number(sheet, r, col, number, amountFormat);
-                } else if (asWholeNumber(text, &number)) {
+                } else if (readable && asWholeNumber(text, &number)) {
                     worksheet_write_number(sheet, r, col, number, item->font.bold ? boldFormat : nullptr);
-                } else if (asDate(text, &date)) {
+                } else if (readable && asDate(text, &date)) {
                     lxw_datetime when{date.year(), date.month(), date.day(), 0, 0, 0.0};
                     worksheet_write_datetime(sheet, r, col, &when, dateFormat);
                 } else {
@@ -175,21 +165,10 @@ bool saveXlsx(const PageSet& pages, const QString& path, QString* error)
     for (size_t c = 0; c < widths.size(); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
     const lxw_error result = workbook_close(workbook);
-    if (result != LXW_NO_ERROR) {
-        QFile::remove(temporary);
-        if (error)
-            *error = QStringLiteral("Nie można zapisać pliku %1: %2")
-                         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(result)));
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path)) {
-        QFile::remove(temporary);
-        if (error)
-            *error = QStringLiteral("Nie można zapisać pliku %1").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    return true;
+    if (result != LXW_NO_ERROR)
+        return fail(QStringLiteral("Nie można zapisać pliku %1: %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(result))));
+    return staged.commit() || fail(staged.error());
 }
 
 } // namespace report

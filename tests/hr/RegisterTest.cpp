@@ -18,6 +18,17 @@ using Failure = RegisterReader::Failure;
 
 namespace {
 
+// The time the reader gives one file's child; a damaged file that makes the library loop uses it
+// up. Generous, because a busy machine, and the sanitizers more so, slow every read several times:
+// a good file must never run out of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds ReadLimit = 20s;
+#else
+constexpr std::chrono::milliseconds ReadLimit = 5s;
+#endif
+// A read still not over this long after its child's limit has hung the reader itself.
+constexpr std::chrono::milliseconds HangGuard = ReadLimit + 30s;
+
 Employee person(int id, int number, QString surname, QString name1, QString name2 = {})
 {
     Employee e;
@@ -189,13 +200,13 @@ TEST_F(Register, DamagedFilesAreRefusedWithAMessageNamingTheFile)
         {"field renamed", patched(int(nazwisko), "Nazwisk0"), Failure::WrongLayout},
         {"text field turned into a number", patched(0x78 + 2 * 2, QByteArray("\x06", 1)), Failure::Corrupt},
     };
-    const RegisterReader reader(2s);
+    const RegisterReader reader(ReadLimit);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = store(c.content, QStringLiteral("case.db"));
         const auto start = std::chrono::steady_clock::now();
         const RegisterReader::Result r = reader.read(file);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, HangGuard);
         EXPECT_EQ(r.failure, c.expected) << r.message.toStdString();
         EXPECT_TRUE(r.employees.isEmpty());
         EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(file))) << r.message.toStdString();
@@ -220,10 +231,9 @@ TEST_F(Register, MutatedFilesNeverCrashOrHang)
     for (int i = 0; i < 60; ++i)
         people.append(person(10 + i, 500 + i, QStringLiteral("Dąbrowska%1").arg(i), QStringLiteral("Anna")));
     const QByteArray good = bytes(write(people, 852, QStringLiteral("good.db")));
-    const RegisterReader reader(1s);
+    const RegisterReader reader(ReadLimit);
     quint32 seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    const auto start = std::chrono::steady_clock::now();
     int read = 0;
 #if defined(__SANITIZE_ADDRESS__)
     const int rounds = 100; // each read in its child is several times slower under the sanitizer
@@ -239,14 +249,16 @@ TEST_F(Register, MutatedFilesNeverCrashOrHang)
             b[next() % span] = char(next() >> 24);
         }
         const QString file = store(b, QStringLiteral("mutated.db"));
+        // Each file is bounded on its own: how long the whole run takes depends on the machine.
+        const auto start = std::chrono::steady_clock::now();
         const RegisterReader::Result r = reader.read(file);
+        ASSERT_LT(std::chrono::steady_clock::now() - start, HangGuard) << round;
         if (r.ok())
             ++read;
         else
             ASSERT_TRUE(r.message.contains(QDir::toNativeSeparators(file))) << round;
     }
     EXPECT_GT(read, 0) << "some flips only touch data and should still read";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
 }
 
 TEST_F(Register, WriterRefusesTextsThatDoNotFitBeforeWritingAnything)

@@ -1,4 +1,5 @@
 #include "ReportFixtures.h"
+#include "support/FileSizeLimit.h"
 
 #include "report/CsvExport.h"
 #include "report/ExportFormat.h"
@@ -10,7 +11,9 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -122,6 +125,44 @@ TEST(QrpFile, RoundTripGivesTheSamePages)
     EXPECT_EQ(loaded.pageCount(), 4);
 }
 
+// Reports saved before texts carried their flags still open, with the flags off.
+TEST(QrpFile, ReportsSavedInTheFirstVersionStillOpen)
+{
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        const auto string = [&out](const QByteArray& utf8) {
+            out << quint32(utf8.size());
+            out.writeRawData(utf8.constData(), int(utf8.size()));
+        };
+        string("Stary wydruk");
+        out << qint32(0) << quint32(1);                   // portrait, one page
+        out << 210.0 << 297.0 << quint32(1);              // A4, one text
+        out << 10.0 << 20.0 << 60.0 << 5.0;
+        string("Wiersz 1");
+        string("DejaVu Sans");
+        out << 9.0 << quint8(1) << qint32(0x81) << quint32(0); // bold; left, centred; no lines
+    }
+    QByteArray data("KZPQRP\r\n", 8);
+    QDataStream head(&data, QIODevice::WriteOnly | QIODevice::Append);
+    head << quint32(1) << quint32(payload.size());
+    data += QCryptographicHash::hash(payload, QCryptographicHash::Sha1) + payload;
+
+    report::PageSet pages;
+    QString error;
+    ASSERT_TRUE(report::QrpFile::decode(data, pages, &error)) << error.toStdString();
+    EXPECT_EQ(pages.title, "Stary wydruk");
+    ASSERT_EQ(pages.pageCount(), 1);
+    ASSERT_EQ(pages.pages[0].texts.size(), 1);
+    const report::TextItem& t = pages.pages[0].texts[0];
+    EXPECT_EQ(t.text, "Wiersz 1");
+    EXPECT_EQ(t.rect, QRectF(10, 20, 60, 5));
+    EXPECT_TRUE(t.font.bold);
+    EXPECT_EQ(t.alignment, 0x81);
+    EXPECT_FALSE(t.pageHeading);
+    EXPECT_FALSE(t.plainText);
+}
+
 // A file with a correct header and checksum whose payload lies about its sizes.
 QByteArray lyingFile(quint32 titleLength)
 {
@@ -181,6 +222,36 @@ TEST(Exporters, EveryFormatWritesItsFileAndReportsAFolderItCannotWrite)
     QFile pdf(dir.filePath("wydruk.PDF"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+// A save that runs out of room (a full disk, a quota) fails with a message and leaves the file that
+// was there, and nothing beside it.
+TEST(Exporters, AFailedSaveInAnyFormatKeepsTheOldFile)
+{
+    const report::PageSet pages = statement(400);
+    QTemporaryDir dir;
+    for (const report::ExportFormat& f : report::exportFormats()) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString path = dir.filePath("wydruk." + f.extensions.first());
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("poprzedni wydruk");
+        }
+        QString error;
+        bool saved = true;
+        {
+            const kzp::test::FileSizeLimit limit(4096);
+            saved = report::exportPages(pages, path, f.kind, &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.contains("wydruk.")) << error.toStdString();
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "poprzedni wydruk");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        QFile::remove(path);
+    }
 }
 
 } // namespace

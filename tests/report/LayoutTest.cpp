@@ -38,6 +38,29 @@ TEST(Paging, RowsFlowOverPagesInOrderWithHeadersFootersAndPageNumbers)
     EXPECT_EQ(pageTexts(pages.pages[2]).mid(1, 46 + 1).last(), QStringLiteral("Koniec"));
 }
 
+// Readers of the pages (the spreadsheet export) leave out the headings repeated on later pages and
+// keep the texts of text fields as text: every text carries where it came from.
+TEST(Paging, TextsTellThePageAndColumnHeadingsAndTheTextFields)
+{
+    int row = -1;
+    auto r = listReport(80, &row);
+    r->titleBand(5).addLabel({0, 0, 60, 5}, QStringLiteral("Tytuł"));
+    r->columnHeader(5).addLabel({0, 0, 60, 5}, QStringLiteral("Kolumna"));
+    r->detail().addField({100, 0, 30, 5}, [] { return QStringLiteral("000123"); }).asText();
+    r->pageFooter(5).addLabel({0, 0, 60, 5}, QStringLiteral("Stopka"));
+    const report::PageSet pages = r->run();
+    ASSERT_EQ(pages.pageCount(), 2);
+    for (const report::Page& page : pages.pages) {
+        for (const report::TextItem& t : page.texts) {
+            const bool heading = t.text.startsWith(QLatin1String("Str:")) || t.text == QLatin1String("Kolumna");
+            EXPECT_EQ(t.pageHeading, heading) << t.text.toStdString();
+            EXPECT_EQ(t.plainText, t.text == QLatin1String("000123")) << t.text.toStdString();
+        }
+        ASSERT_NE(findText(page, QStringLiteral("Kolumna")), nullptr);
+    }
+    ASSERT_NE(findText(pages.pages[0], QStringLiteral("Tytuł")), nullptr);
+}
+
 TEST(Paging, EmptySourcePrintsOnePageWithHeaderAndSummary)
 {
     int row = -1;

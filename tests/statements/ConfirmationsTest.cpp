@@ -92,19 +92,54 @@ TEST_F(Confirmations, ShowBalancesAtTheMonthsEndWithTheConfirmationTexts)
     }
 }
 
-TEST(ConfirmationRule, SixPerPageRule)
+TEST_F(Confirmations, MembersWhoLeftBeforeTheMonthAreConfirmedOnlyWhileTheyHoldOrOweMoney)
+{
+    const int owes = addMember("Grabowski", "Jan", 21, QDate(2003, 4, 30));
+    addLoan(owes, {QDate(2003, 1, 10), 600});
+    const int holds = addMember("Hajduk", "Ewa", 22, QDate(2003, 5, 31));
+    addContribution(holds, "40", 250, QDate(2003, 1, 2));
+    const int settled = addMember("Iwan", "Olga", 23, QDate(2003, 5, 15));
+    addContribution(settled, "20", 100, QDate(2003, 2, 1));
+    addContribution(settled, "50", 100, QDate(2003, 5, 15));
+
+    for (bool six : {false, true}) {
+        SCOPED_TRACE(six ? "six per page" : "one per page");
+        const report::PageSet pages = z7(six);
+        const QStringList texts = allTexts(pages);
+        const int copies = six ? 1 : 2;
+        EXPECT_EQ(texts.count("Grabowski Jan"), copies);
+        EXPECT_EQ(texts.count("Hajduk Ewa"), copies);
+        EXPECT_EQ(texts.count("Iwan Olga"), 0);
+        EXPECT_EQ(rowWith(pages, "Grabowski Jan").value(1), "OG/21");
+        EXPECT_EQ(texts.count(QStringLiteral("600,00 zł")), copies);
+        EXPECT_EQ(texts.count(QStringLiteral("250,00 zł")), copies);
+    }
+    EXPECT_TRUE(allTexts(z7(true)).contains("Wypisano z kasy: 2003-04-30"));
+}
+
+TEST(ConfirmationRule, WhoGetsAConfirmationInEachLayout)
 {
     const DateTriple start = DateTriple::fromValues(2003, 6, 1);
     const struct {
         QDate left;
         double contributions, debt;
-        bool due;
+        bool sixDue, oneDue;
     } cases[] = {
-        {QDate(), 0, 0, false},           {QDate(), 0.001, -0.001, false}, {QDate(), 0.01, 0, true},
-        {QDate(), 0, -12.5, true},        {QDate(2003, 5, 31), 0, 0, false}, {QDate(2003, 6, 1), 0, 0, true},
-        {QDate(2003, 8, 1), 0, 0, true},
+        {QDate(), 0, 0, false, true},
+        {QDate(), 0.001, -0.001, false, true},
+        {QDate(), 0.01, 0, true, true},
+        {QDate(), 0, -12.5, true, true},
+        {QDate(2003, 5, 31), 0, 0, false, false},
+        {QDate(2003, 5, 31), 0.004, 0, false, false},
+        {QDate(2003, 5, 31), 120, 0, true, true},
+        {QDate(2001, 1, 15), 0, 0.01, true, true},
+        {QDate(2003, 6, 1), 0, 0, true, true},
+        {QDate(2003, 8, 1), 0, 0, true, true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(confirmationDue(c.left, start, c.contributions, c.debt), c.due)
-            << c.left.toString().toStdString() << " " << c.contributions << " " << c.debt;
+    for (const auto& c : cases) {
+        const std::string what = c.left.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.contributions) + " "
+                                 + std::to_string(c.debt);
+        EXPECT_EQ(confirmationDue(true, c.left, start, c.contributions, c.debt), c.sixDue) << what;
+        EXPECT_EQ(confirmationDue(false, c.left, start, c.contributions, c.debt), c.oneDue) << what;
+    }
 }

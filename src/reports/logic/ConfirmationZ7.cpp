@@ -72,11 +72,16 @@ void addConfirmation(report::Band& band, const std::shared_ptr<Z7State>& state, 
 
 } // namespace
 
-bool confirmationDue(const QDate& left, const DateTriple& periodStart, double contributions, double debt)
+bool confirmationDue(bool sixPerPage, const QDate& left, const DateTriple& periodStart, double contributions,
+                     double debt)
 {
-    const bool leftLately = left.isValid() && DateTriple::fromDate(left) >= periodStart;
+    // Less than half a grosz prints as zero.
     const auto nonZero = [](double v) { return std::fabs(v) >= 0.005; };
-    return leftLately || nonZero(contributions) || nonZero(debt);
+    if (nonZero(contributions) || nonZero(debt))
+        return true;
+    const bool leftLately = left.isValid() && DateTriple::fromDate(left) >= periodStart;
+    const bool leftEarlier = left.isValid() && !leftLately;
+    return sixPerPage ? leftLately : !leftEarlier;
 }
 
 std::unique_ptr<report::Report> makeConfirmationZ7(TDM& dm, const Session&, const StatementSelection& selection)
@@ -105,10 +110,10 @@ std::unique_ptr<report::Report> makeConfirmationZ7(TDM& dm, const Session&, cons
         state->dateLine = dateText(selection.periodEnd, DateOrder::DayFirst);
         state->lines.clear();
         const auto figures = memberLedgerFigures(dm, selection.periodStart, selection.periodEnd);
-        for (const StatementMember& m : statementMembers(dm, selection)) {
+        for (const StatementMember& m : statementMembers(dm, selection, EarlierLeavers::Kept)) {
             const MemberLedgerFigures f = figures.value(m.id);
             const Z7Line line{m, f.contributionsAtEnd(), f.loanBalanceAtEnd};
-            if (six && !confirmationDue(m.left, selection.periodStart, line.contributions, line.debt))
+            if (!confirmationDue(six, m.left, selection.periodStart, line.contributions, line.debt))
                 continue;
             state->lines.append(line);
         }

@@ -281,7 +281,7 @@ std::unique_ptr<report::Report> makeDeductionsListZ6(TDM& dm, const Session& ses
     };
     detail.addField({xLp, 0, 9, 5}, [s] { return QString::number(s->item().number) + QLatin1Char('.'); });
     detail.addField({xName, 0, 55, 5}, [s] { return s->line()->name; });
-    detail.addField({xDept, 0, 12, 5}, [s] { return s->line()->departmentSymbol; });
+    detail.addField({xDept, 0, 12, 5}, [s] { return s->line()->departmentSymbol; }).asText();
     detail.addField({xNr, 0, 14, 5}, [s] { return QString::number(s->line()->number); });
     detail.addField({xEntry, 0, wAmount, 5}, [s] { return amount(s->line(), s->line()->entryFees); }, right);
     detail.addField({xContr, 0, wAmount, 5}, [s] { return amount(s->line(), s->line()->contributions); }, right);

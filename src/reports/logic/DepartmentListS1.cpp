@@ -62,7 +62,7 @@ std::unique_ptr<report::Report> makeDepartmentListS1(TDM& dm, const Session& ses
     report::Band& detail = report->detail(5.5);
     detail.addField({0, 0, 15, 5.5}, [state] { return QString::number(state->line) + "."; },
                     Qt::AlignRight | Qt::AlignVCenter);
-    detail.addField({20, 0, 35, 5.5}, [&departments] { return departments.field("Symbol").asString(); });
+    detail.addField({20, 0, 35, 5.5}, [&departments] { return departments.field("Symbol").asString(); }).asText();
     detail.addField({60, 0, width - 60, 5.5}, [&departments] { return departments.field("NazwaDzialu").asString(); });
     detail.beforePrint = [state] {
         ++state->line;

@@ -29,7 +29,7 @@ QString storedDate(const DateTriple& date)
     return date.toDate().toString(Qt::ISODate);
 }
 
-QList<StatementMember> statementMembers(TDM& dm, const StatementSelection& selection)
+QList<StatementMember> statementMembers(TDM& dm, const StatementSelection& selection, EarlierLeavers leavers)
 {
     QList<StatementMember> members;
     if (!exists(dm, dm.TCzlonkowie))
@@ -38,7 +38,7 @@ QList<StatementMember> statementMembers(TDM& dm, const StatementSelection& selec
         "SELECT m.\"IdentyfikatorPracownika\", m.\"Nazwisko\", m.\"Imie\", m.\"NrPracownika\", "
         "m.\"IdentyfikatorDzialu\", d.\"Symbol\", m.\"DataWypisuZKasy\" "
         "FROM %1 m LEFT JOIN %2 d ON d.\"Identyfikator\" = m.\"IdentyfikatorDzialu\" "
-        "WHERE (m.\"DataWypisuZKasy\" IS NULL OR m.\"DataWypisuZKasy\" = '' OR m.\"DataWypisuZKasy\" >= ?1)")
+        "WHERE (?3 OR m.\"DataWypisuZKasy\" IS NULL OR m.\"DataWypisuZKasy\" = '' OR m.\"DataWypisuZKasy\" >= ?1)")
                       .arg(qualified(dm, dm.TCzlonkowie), qualified(dm, dm.TDzialy));
     if (selection.people == StatementSelection::People::Member)
         sql += QStringLiteral(" AND m.\"IdentyfikatorPracownika\" = ?2");
@@ -47,6 +47,7 @@ QList<StatementMember> statementMembers(TDM& dm, const StatementSelection& selec
     sql += QStringLiteral(" ORDER BY m.\"Nazwisko\" COLLATE PL, m.rowid");
     store::Statement q = dm.database().prepare(sql);
     q.bindText(1, storedDate(selection.periodStart));
+    q.bindInt(3, leavers == EarlierLeavers::Kept ? 1 : 0);
     if (selection.people == StatementSelection::People::Member)
         q.bindInt(2, selection.memberId);
     else if (selection.people == StatementSelection::People::Department)

@@ -25,10 +25,14 @@ struct StatementMember {
     QString fullName() const { return surname + QLatin1Char(' ') + name; }
 };
 
+// Whether the members who left the fund before the period start are listed at all.
+enum class EarlierLeavers { LeftOut, Kept };
+
 // The fund's members in the members list's order (surname), without those the selection leaves
-// out: members who left before the period start, and with a chosen member or department every
-// other one.
-QList<StatementMember> statementMembers(TDM& dm, const StatementSelection& selection);
+// out: with a chosen member or department every other one, and members who left before the
+// period start unless the caller keeps them (the confirmations weigh what they still hold).
+QList<StatementMember> statementMembers(TDM& dm, const StatementSelection& selection,
+                                        EarlierLeavers leavers = EarlierLeavers::LeftOut);
 
 // A member's figures for a period. Contributions: codes 20 and 40 add, 50 takes away; entry fees
 // are code 10; loans count their amount, the old balance taken into them and their interest;

@@ -81,7 +81,7 @@ std::unique_ptr<report::Report> makeStatementZ1(TDM& dm, const Session& session,
     detail.addField({0, 0, 12, 5}, [line] { return QString::number(line().number) + QLatin1Char('.'); }, Right);
     detail.addField({14, 0, 50, 5}, [line] { return line().member.fullName(); });
     detail.addField({64, 0, 16, 5}, [line] { return QString::number(line().member.number); }, Right);
-    detail.addField({83, 0, 14, 5}, [line] { return line().member.departmentSymbol; });
+    detail.addField({83, 0, 14, 5}, [line] { return line().member.departmentSymbol; }).asText();
     detail.addField({97, 0, 27, 5}, [line, money] { return money(line().entryFees); }, Right);
     detail.addField({126, 0, 30, 5}, [line, money] { return money(line().contributions); }, Right);
     detail.addField({158, 0, 29, 5}, [line, money] { return money(line().loanBalance); }, Right);

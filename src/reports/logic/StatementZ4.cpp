@@ -134,7 +134,7 @@ std::unique_ptr<report::Report> makeStatementZ4(TDM& dm, const Session& session,
     const auto line = [state] { return state->line(); };
     detail.addField({0, 0, 10, 5}, [line] { return QString::number(line().number) + QLatin1Char('.'); }, Right);
     detail.addField({11, 0, 14, 5}, [line] { return QString::number(line().member.number); }, Right);
-    detail.addField({27, 0, 12, 5}, [line] { return line().member.departmentSymbol; });
+    detail.addField({27, 0, 12, 5}, [line] { return line().member.departmentSymbol; }).asText();
     detail.addField({40, 0, 50, 5}, [line] { return line().member.fullName(); }).bold();
     StatementLines<Z4Line>::attach(*report, state);
 

@@ -114,7 +114,7 @@ std::unique_ptr<report::Report> makeStatementZ5(TDM& dm, const Session& session,
     report::Band& detail = report->detail(5);
     const auto line = [state] { return state->line(); };
     detail.addField({10, 0, 30, 5}, [line] { return line().date; });
-    detail.addField({45, 0, 50, 5}, [line] { return line().document; });
+    detail.addField({45, 0, 50, 5}, [line] { return line().document; }).asText();
     detail.addField({100, 0, 30, 5}, [line] { return MemberStatementFrame::money(line().amount); }, Right);
     detail.beforePrint = [state] {
         state->repaid += state->line().amount;
@@ -204,7 +204,7 @@ std::unique_ptr<report::Report> makeStatementZ55(TDM& dm, const Session& session
     detail.addField({30, 0, 24, 5}, [line] { return line().date; });
     detail.addField({56, 0, 8, 5}, [line] { return line().status; });
     detail.addField({66, 0, 8, 5}, [line] { return line().form; });
-    detail.addField({95, 0, 30, 5}, [line] { return line().document; });
+    detail.addField({95, 0, 30, 5}, [line] { return line().document; }).asText();
     detail.addField({125, 0, 32, 5}, [line] { return line().refund ? MemberStatementFrame::money(line().amount) : QString(); },
                     Right);
     detail.addField({158, 0, 32, 5}, [line] { return line().refund ? QString() : MemberStatementFrame::money(line().amount); },
