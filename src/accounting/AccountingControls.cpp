@@ -29,6 +29,13 @@ void attachMenu(QMenu* menu, widgets::CursorGrid* grid)
                      [menu, grid](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
 }
 
+void showBrowseButtonsOnly(widgets::CursorNavigator* navigator, bool browseOnly)
+{
+    using B = widgets::CursorNavigator;
+    navigator->setVisibleButtons(browseOnly ? QList<B::Button>{B::First, B::Prior, B::Next, B::Last, B::Refresh}
+                                            : B::allButtons());
+}
+
 QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& insertText, widgets::CursorGrid* grid,
                    QWidget* parent)
 {

@@ -30,6 +30,9 @@ namespace accounting {
 widgets::CursorNavigator* navigator(Dialogs& dialogs, const QList<widgets::CursorNavigator::Button>& buttons,
                                     const QStringList& hints, QWidget* parent, bool rulesAsk = false);
 
+// With browseOnly the navigator shows only its moves and "Odśwież", otherwise every button.
+void showBrowseButtonsOnly(widgets::CursorNavigator* navigator, bool browseOnly);
+
 // The grid's context menu with "<insertText>", "Zapisz " and "Anuluj" (the last two only while the
 // cursor's row is being changed or added), opened by the grid's right button.
 QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& insertText, widgets::CursorGrid* grid,

@@ -5,6 +5,7 @@
 #include "data/AccountingSwitches.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "ledger/CardControls.h"
 #include "widgets/CommandBoundary.h"
 #include "widgets/CursorGrid.h"
@@ -52,8 +53,14 @@ DocumentsPane::DocumentsPane(RuleContext& ctx, QWidget* parent) : QWidget(parent
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenuDokumenty"));
-    m_menu->addAction(QStringLiteral("Dopisz dokument"), this, [&d, &docs] { card::startInsert(d, docs); });
-    m_menu->addAction(QStringLiteral("Kasuj dokument"), this, [&d, &docs] { card::startDelete(d, docs); });
+    m_menu->addAction(QStringLiteral("Dopisz dokument"), this, [this, &d, &docs] {
+        if (mayUpdate(m_ctx.session, d))
+            card::startInsert(d, docs);
+    });
+    m_menu->addAction(QStringLiteral("Kasuj dokument"), this, [this, &d, &docs] {
+        if (mayUpdate(m_ctx.session, d))
+            card::startDelete(d, docs);
+    });
     QAction* post = m_menu->addAction(QStringLiteral("Zapisz "), this, [&d, &docs] { card::postIfEditing(d, docs); });
     QAction* cancel = m_menu->addAction(QStringLiteral("Anuluj"), this, [&d, &docs] { card::cancelIfEditing(d, docs); });
     connect(m_menu, &QMenu::aboutToShow, this, [&docs, post, cancel] {
@@ -162,9 +169,18 @@ void DocumentsPane::followState()
     accounting::showEditState(m_ctx.dm.TDokumenty, m_label, m_code, m_grid);
 }
 
+void DocumentsPane::setReadOnly(bool readOnly)
+{
+    accounting::showBrowseButtonsOnly(m_navigator, readOnly);
+    m_code->setFieldReadOnly(readOnly);
+    m_number->setFieldReadOnly(readOnly);
+    m_date->setFieldReadOnly(readOnly);
+    m_text->setFieldReadOnly(readOnly);
+}
+
 void DocumentsPane::toggleLock()
 {
-    if (!widgets::FieldEditor::commitFocused())
+    if (!widgets::FieldEditor::commitFocused() || !mayUpdate(m_ctx.session, m_ctx.dialogs))
         return;
     widgets::runCommand(m_ctx.dialogs, [this] { toggleDocumentLock(m_ctx.dm); });
 }

@@ -4,6 +4,7 @@
 #include "data/AccountingSwitches.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "data/TableNames.h"
 #include "ledger/CardControls.h"
 #include "widgets/CursorGrid.h"
@@ -78,8 +79,14 @@ EntriesPane::EntriesPane(RuleContext& ctx, QWidget* parent)
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenuPozycje"));
-    m_menu->addAction(QStringLiteral("Dopisz dekret"), this, [&d, &entries] { card::startInsert(d, entries); });
-    m_menu->addAction(QStringLiteral("Kasuj dekret"), this, [&d, &entries] { card::startDelete(d, entries); });
+    m_menu->addAction(QStringLiteral("Dopisz dekret"), this, [this, &d, &entries] {
+        if (mayUpdate(m_ctx.session, d))
+            card::startInsert(d, entries);
+    });
+    m_menu->addAction(QStringLiteral("Kasuj dekret"), this, [this, &d, &entries] {
+        if (mayUpdate(m_ctx.session, d))
+            card::startDelete(d, entries);
+    });
     QAction* post = m_menu->addAction(QStringLiteral("Zapisz "), this, [&d, &entries] { card::postIfEditing(d, entries); });
     QAction* cancel = m_menu->addAction(QStringLiteral("Anuluj"), this, [&d, &entries] { card::cancelIfEditing(d, entries); });
     connect(m_menu, &QMenu::aboutToShow, this, [&entries, post, cancel] {
@@ -196,6 +203,14 @@ void EntriesPane::unbind()
     m_grid->unbind();
     m_navigator->unbind();
     m_accounts.close();
+}
+
+void EntriesPane::setReadOnly(bool readOnly)
+{
+    accounting::showBrowseButtonsOnly(m_navigator, readOnly);
+    m_account->setFieldReadOnly(readOnly);
+    for (widgets::FieldLineEdit* e : {m_lp, m_debit, m_credit, m_text})
+        e->setFieldReadOnly(readOnly);
 }
 
 void EntriesPane::showTotals()
