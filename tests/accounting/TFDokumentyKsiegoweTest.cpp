@@ -234,7 +234,7 @@ TEST_F(TFDokumentyKsiegoweTest, ABrowsingUserSeesTheJournalReadOnlyAndEveryChang
         c.command();
         QApplication::processEvents();
         EXPECT_FALSE(opened);
-        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_EQ(m_dialogs.shown().size(), 1);
         EXPECT_EQ(m_dialogs.last().text, refusal);
         EXPECT_EQ(m_dialogs.last().caption, QStringLiteral("Kontrola użytkowników."));
         EXPECT_EQ(m_dm->TDokumenty.state(), store::Cursor::State::Browse);
