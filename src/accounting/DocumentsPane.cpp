@@ -51,22 +51,9 @@ DocumentsPane::DocumentsPane(RuleContext& ctx, QWidget* parent) : QWidget(parent
     m_grid = new widgets::CursorGrid(d, this);
     m_grid->setObjectName(QStringLiteral("DBGridDokumenty"));
 
-    m_menu = new QMenu(this);
+    m_menu = accounting::journalMenu(d, ctx.session, docs, QStringLiteral("Dopisz dokument"),
+                                     QStringLiteral("Kasuj dokument"), this);
     m_menu->setObjectName(QStringLiteral("PopupMenuDokumenty"));
-    m_menu->addAction(QStringLiteral("Dopisz dokument"), this, [this, &d, &docs] {
-        if (mayUpdate(m_ctx.session, d))
-            card::startInsert(d, docs);
-    });
-    m_menu->addAction(QStringLiteral("Kasuj dokument"), this, [this, &d, &docs] {
-        if (mayUpdate(m_ctx.session, d))
-            card::startDelete(d, docs);
-    });
-    QAction* post = m_menu->addAction(QStringLiteral("Zapisz "), this, [&d, &docs] { card::postIfEditing(d, docs); });
-    QAction* cancel = m_menu->addAction(QStringLiteral("Anuluj"), this, [&d, &docs] { card::cancelIfEditing(d, docs); });
-    connect(m_menu, &QMenu::aboutToShow, this, [&docs, post, cancel] {
-        post->setEnabled(docs.isEditing());
-        cancel->setEnabled(docs.isEditing());
-    });
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("B L O K A D A dokumentu"), this, [this] { toggleLock(); });
     accounting::attachMenu(m_menu, m_grid);

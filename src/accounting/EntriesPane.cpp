@@ -4,7 +4,6 @@
 #include "data/AccountingSwitches.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
-#include "data/UpdateRight.h"
 #include "data/TableNames.h"
 #include "ledger/CardControls.h"
 #include "widgets/CursorGrid.h"
@@ -77,22 +76,9 @@ EntriesPane::EntriesPane(RuleContext& ctx, QWidget* parent)
     m_grid = new widgets::CursorGrid(d, this);
     m_grid->setObjectName(QStringLiteral("DBGridPozycje"));
 
-    m_menu = new QMenu(this);
+    m_menu = accounting::journalMenu(d, ctx.session, entries, QStringLiteral("Dopisz dekret"),
+                                     QStringLiteral("Kasuj dekret"), this);
     m_menu->setObjectName(QStringLiteral("PopupMenuPozycje"));
-    m_menu->addAction(QStringLiteral("Dopisz dekret"), this, [this, &d, &entries] {
-        if (mayUpdate(m_ctx.session, d))
-            card::startInsert(d, entries);
-    });
-    m_menu->addAction(QStringLiteral("Kasuj dekret"), this, [this, &d, &entries] {
-        if (mayUpdate(m_ctx.session, d))
-            card::startDelete(d, entries);
-    });
-    QAction* post = m_menu->addAction(QStringLiteral("Zapisz "), this, [&d, &entries] { card::postIfEditing(d, entries); });
-    QAction* cancel = m_menu->addAction(QStringLiteral("Anuluj"), this, [&d, &entries] { card::cancelIfEditing(d, entries); });
-    connect(m_menu, &QMenu::aboutToShow, this, [&entries, post, cancel] {
-        post->setEnabled(entries.isEditing());
-        cancel->setEnabled(entries.isEditing());
-    });
     accounting::attachMenu(m_menu, m_grid);
 
     m_lp = new widgets::FieldLineEdit(d, this);
