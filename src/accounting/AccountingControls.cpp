@@ -1,5 +1,6 @@
 #include "accounting/AccountingControls.h"
 
+#include "data/UpdateRight.h"
 #include "ledger/CardControls.h"
 #include "store/Cursor.h"
 #include "widgets/CursorGrid.h"
@@ -29,12 +30,18 @@ void attachMenu(QMenu* menu, widgets::CursorGrid* grid)
                      [menu, grid](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
 }
 
-QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& insertText, widgets::CursorGrid* grid,
-                   QWidget* parent)
+void showBrowseButtonsOnly(widgets::CursorNavigator* navigator, bool browseOnly)
 {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    menu->addAction(insertText, parent, [&dialogs, &cursor] { card::startInsert(dialogs, cursor); });
+    using B = widgets::CursorNavigator;
+    navigator->setVisibleButtons(browseOnly ? QList<B::Button>{B::First, B::Prior, B::Next, B::Last, B::Refresh}
+                                            : B::allButtons());
+}
+
+namespace {
+
+// "Zapisz " and "Anuluj", enabled only while the cursor's row is being changed or added.
+void addSaveAndCancel(QMenu* menu, Dialogs& dialogs, store::Cursor& cursor, QWidget* parent)
+{
     QAction* post = menu->addAction(QStringLiteral("Zapisz "), parent, [&dialogs, &cursor] { card::postIfEditing(dialogs, cursor); });
     QAction* cancel =
         menu->addAction(QStringLiteral("Anuluj"), parent, [&dialogs, &cursor] { card::cancelIfEditing(dialogs, cursor); });
@@ -42,7 +49,34 @@ QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& inser
         post->setEnabled(cursor.isEditing());
         cancel->setEnabled(cursor.isEditing());
     });
+}
+
+} // namespace
+
+QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& insertText, widgets::CursorGrid* grid,
+                   QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    menu->addAction(insertText, parent, [&dialogs, &cursor] { card::startInsert(dialogs, cursor); });
+    addSaveAndCancel(menu, dialogs, cursor, parent);
     attachMenu(menu, grid);
+    return menu;
+}
+
+QMenu* journalMenu(Dialogs& dialogs, const Session& session, store::Cursor& cursor, const QString& insertText,
+                   const QString& deleteText, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->addAction(insertText, parent, [&dialogs, &session, &cursor] {
+        if (mayUpdate(session, dialogs))
+            card::startInsert(dialogs, cursor);
+    });
+    menu->addAction(deleteText, parent, [&dialogs, &session, &cursor] {
+        if (mayUpdate(session, dialogs))
+            card::startDelete(dialogs, cursor);
+    });
+    addSaveAndCancel(menu, dialogs, cursor, parent);
     return menu;
 }
 

@@ -20,6 +20,7 @@ class CursorGrid;
 namespace kzp {
 
 class Dialogs;
+class Session;
 
 // Pieces the accounting windows share.
 namespace accounting {
@@ -30,10 +31,19 @@ namespace accounting {
 widgets::CursorNavigator* navigator(Dialogs& dialogs, const QList<widgets::CursorNavigator::Button>& buttons,
                                     const QStringList& hints, QWidget* parent, bool rulesAsk = false);
 
+// With browseOnly the navigator shows only its moves and "Odśwież", otherwise every button.
+void showBrowseButtonsOnly(widgets::CursorNavigator* navigator, bool browseOnly);
+
 // The grid's context menu with "<insertText>", "Zapisz " and "Anuluj" (the last two only while the
 // cursor's row is being changed or added), opened by the grid's right button.
 QMenu* editingMenu(Dialogs& dialogs, store::Cursor& cursor, const QString& insertText, widgets::CursorGrid* grid,
                    QWidget* parent);
+
+// The context menu of a journal grid: "<insertText>" and "<deleteText>", refused with the
+// update-right message to a user who may only browse, then "Zapisz " and "Anuluj" (the last two only
+// while the cursor's row is being changed or added). Attach it to its grid with attachMenu.
+QMenu* journalMenu(Dialogs& dialogs, const Session& session, store::Cursor& cursor, const QString& insertText,
+                   const QString& deleteText, QWidget* parent);
 
 // Opens the menu on a right click in the grid.
 void attachMenu(QMenu* menu, widgets::CursorGrid* grid);

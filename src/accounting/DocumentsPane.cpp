@@ -5,6 +5,7 @@
 #include "data/AccountingSwitches.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "ledger/CardControls.h"
 #include "widgets/CommandBoundary.h"
 #include "widgets/CursorGrid.h"
@@ -50,16 +51,9 @@ DocumentsPane::DocumentsPane(RuleContext& ctx, QWidget* parent) : QWidget(parent
     m_grid = new widgets::CursorGrid(d, this);
     m_grid->setObjectName(QStringLiteral("DBGridDokumenty"));
 
-    m_menu = new QMenu(this);
+    m_menu = accounting::journalMenu(d, ctx.session, docs, QStringLiteral("Dopisz dokument"),
+                                     QStringLiteral("Kasuj dokument"), this);
     m_menu->setObjectName(QStringLiteral("PopupMenuDokumenty"));
-    m_menu->addAction(QStringLiteral("Dopisz dokument"), this, [&d, &docs] { card::startInsert(d, docs); });
-    m_menu->addAction(QStringLiteral("Kasuj dokument"), this, [&d, &docs] { card::startDelete(d, docs); });
-    QAction* post = m_menu->addAction(QStringLiteral("Zapisz "), this, [&d, &docs] { card::postIfEditing(d, docs); });
-    QAction* cancel = m_menu->addAction(QStringLiteral("Anuluj"), this, [&d, &docs] { card::cancelIfEditing(d, docs); });
-    connect(m_menu, &QMenu::aboutToShow, this, [&docs, post, cancel] {
-        post->setEnabled(docs.isEditing());
-        cancel->setEnabled(docs.isEditing());
-    });
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("B L O K A D A dokumentu"), this, [this] { toggleLock(); });
     accounting::attachMenu(m_menu, m_grid);
@@ -162,9 +156,18 @@ void DocumentsPane::followState()
     accounting::showEditState(m_ctx.dm.TDokumenty, m_label, m_code, m_grid);
 }
 
+void DocumentsPane::setReadOnly(bool readOnly)
+{
+    accounting::showBrowseButtonsOnly(m_navigator, readOnly);
+    m_code->setFieldReadOnly(readOnly);
+    m_number->setFieldReadOnly(readOnly);
+    m_date->setFieldReadOnly(readOnly);
+    m_text->setFieldReadOnly(readOnly);
+}
+
 void DocumentsPane::toggleLock()
 {
-    if (!widgets::FieldEditor::commitFocused())
+    if (!widgets::FieldEditor::commitFocused() || !mayUpdate(m_ctx.session, m_ctx.dialogs))
         return;
     widgets::runCommand(m_ctx.dialogs, [this] { toggleDocumentLock(m_ctx.dm); });
 }

@@ -40,6 +40,10 @@ public:
     widgets::FieldLineEdit* textEdit() const { return m_text; }
     QLabel* functionLabel() const { return m_label; }
 
+    // For a user without the update right: the navigator keeps only its moves and the edit panel
+    // takes no typing. The commands that change a document say why they refuse.
+    void setReadOnly(bool readOnly);
+
     // "B L O K A D A dokumentu".
     void toggleLock();
 

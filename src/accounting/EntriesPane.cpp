@@ -76,16 +76,9 @@ EntriesPane::EntriesPane(RuleContext& ctx, QWidget* parent)
     m_grid = new widgets::CursorGrid(d, this);
     m_grid->setObjectName(QStringLiteral("DBGridPozycje"));
 
-    m_menu = new QMenu(this);
+    m_menu = accounting::journalMenu(d, ctx.session, entries, QStringLiteral("Dopisz dekret"),
+                                     QStringLiteral("Kasuj dekret"), this);
     m_menu->setObjectName(QStringLiteral("PopupMenuPozycje"));
-    m_menu->addAction(QStringLiteral("Dopisz dekret"), this, [&d, &entries] { card::startInsert(d, entries); });
-    m_menu->addAction(QStringLiteral("Kasuj dekret"), this, [&d, &entries] { card::startDelete(d, entries); });
-    QAction* post = m_menu->addAction(QStringLiteral("Zapisz "), this, [&d, &entries] { card::postIfEditing(d, entries); });
-    QAction* cancel = m_menu->addAction(QStringLiteral("Anuluj"), this, [&d, &entries] { card::cancelIfEditing(d, entries); });
-    connect(m_menu, &QMenu::aboutToShow, this, [&entries, post, cancel] {
-        post->setEnabled(entries.isEditing());
-        cancel->setEnabled(entries.isEditing());
-    });
     accounting::attachMenu(m_menu, m_grid);
 
     m_lp = new widgets::FieldLineEdit(d, this);
@@ -196,6 +189,14 @@ void EntriesPane::unbind()
     m_grid->unbind();
     m_navigator->unbind();
     m_accounts.close();
+}
+
+void EntriesPane::setReadOnly(bool readOnly)
+{
+    accounting::showBrowseButtonsOnly(m_navigator, readOnly);
+    m_account->setFieldReadOnly(readOnly);
+    for (widgets::FieldLineEdit* e : {m_lp, m_debit, m_credit, m_text})
+        e->setFieldReadOnly(readOnly);
 }
 
 void EntriesPane::showTotals()

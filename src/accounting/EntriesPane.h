@@ -29,6 +29,10 @@ public:
     void bind();
     void unbind();
 
+    // For a user without the update right: the navigator keeps only its moves and the edit panel
+    // takes no typing.
+    void setReadOnly(bool readOnly);
+
     widgets::CursorNavigator* navigator() const { return m_navigator; }
     widgets::CursorGrid* grid() const { return m_grid; }
     QMenu* gridMenu() const { return m_menu; }

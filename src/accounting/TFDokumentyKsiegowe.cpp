@@ -8,6 +8,7 @@
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "widgets/CommandBoundary.h"
 #include "widgets/CursorGrid.h"
 #include "widgets/FieldEditor.h"
@@ -81,6 +82,10 @@ void TFDokumentyKsiegowe::prepare()
     m_year->setText(QStringLiteral("Rok: ") + QString::number(m_ctx.session.processingDate.year));
     m_documents->bind();
     m_entries->bind();
+    // A user who may only browse sees the journal but changes nothing in it.
+    const bool readOnly = !m_ctx.session.hasRight(RightUpdate);
+    m_documents->setReadOnly(readOnly);
+    m_entries->setReadOnly(readOnly);
     widgets::runCommand(m_ctx.dialogs, [&dm] {
         dm.TDokumenty.last();
         dm.TDokPoz.first();
@@ -104,7 +109,7 @@ void TFDokumentyKsiegowe::showEvent(QShowEvent* event)
 
 void TFDokumentyKsiegowe::openPosting()
 {
-    if (!widgets::FieldEditor::commitFocused())
+    if (!widgets::FieldEditor::commitFocused() || !mayUpdate(m_ctx.session, m_ctx.dialogs))
         return;
     TFKsiegowanieAuto posting(m_ctx, this);
     posting.exec();

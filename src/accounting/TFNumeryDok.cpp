@@ -3,6 +3,7 @@
 #include "accounting/AccountingControls.h"
 #include "common/PendingChanges.h"
 #include "data/RuleContext.h"
+#include "data/Session.h"
 #include "data/TDM.h"
 #include "widgets/CursorGrid.h"
 #include "widgets/CursorNavigator.h"
@@ -60,6 +61,14 @@ TFNumeryDok::TFNumeryDok(RuleContext& ctx, QWidget* parent) : QDialog(parent), m
     nr->setObjectName(QStringLiteral("DBEditNrWstawiony"));
     nr->bind(numery, QStringLiteral("NrWstawiony"));
     nr->setMaximumWidth(nr->fontMetrics().averageCharWidth() * 10);
+
+    // Counters number the fund's documents: a user who may only browse sees them unchanged.
+    if (!ctx.session.hasRight(RightUpdate)) {
+        accounting::showBrowseButtonsOnly(m_navigator, true);
+        rok->setFieldReadOnly(true);
+        m_code->setFieldReadOnly(true);
+        nr->setFieldReadOnly(true);
+    }
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Rok"), rok);

@@ -199,7 +199,7 @@ void TFSaldaKont::recompute()
     const double values[6] = {m_figures.opening.wn,  m_figures.opening.ma, m_figures.turnover.wn,
                               m_figures.turnover.ma, m_figures.closing.wn, m_figures.closing.ma};
     for (int i = 0; i < 6; ++i)
-        m_boxes[i]->setText(amountText(float(values[i])));
+        m_boxes[i]->setText(amountText(values[i]));
     m_computing = false;
 }
 

@@ -23,6 +23,7 @@ const QString LockedChange = QStringLiteral("Dokument zablokowany - > Zmiana nie
 const QString LockedInsert = QStringLiteral("Dokument zablokowany - > Dopis niemożliwy !");
 const QString LockedDelete = QStringLiteral("Dokument zablokowany - > Kasowanie niemożliwe !");
 const QString ClosedSave = QStringLiteral("Miesiąc jest zamknięty !!! Nie jest możliwy dopis z wcześniejszą datą!!!");
+const QString NoDocument = QStringLiteral("Brak dokumentu księgowego - > Dopis niemożliwy ! Dopisz najpierw dokument.");
 const QString ClosedDelete = QStringLiteral("Miesiąc jest zamknięty !!! Niemożliwe kasowanie z wcześniejszą datą!!!");
 
 // An integer field counts as empty when it holds nothing or 0.
@@ -137,7 +138,9 @@ void AccountingRules::TDokumentyBeforePost(Cursor& c)
         throw RuleError(QStringLiteral("Data operacji niepoprawna"));
     if (date.year() != m_ctx.session.processingDate.year)
         throw RuleError(QStringLiteral("Dokument nie z tego roku"));
-    rules::guardClosedMonth(m_ctx.dm, date, ClosedSave);
+    // Both the new date and the one the document had when its edit began: a document of a closed
+    // month cannot be moved out of it.
+    rules::guardClosedMonth(m_ctx.dm, c, QStringLiteral("DataDokumentu"), ClosedSave);
 }
 
 void AccountingRules::TDokumentyAfterPost(Cursor& c)
@@ -170,6 +173,12 @@ void AccountingRules::TDokumentyCalcFields(Cursor& c)
 
 // --- entries --------------------------------------------------------------------------------
 
+bool AccountingRules::hasDocument()
+{
+    Cursor& d = m_ctx.dm.TDokumenty;
+    return d.isOpen() && !d.isEmpty() && d.recNo() >= 0;
+}
+
 bool AccountingRules::documentLocked()
 {
     Cursor& d = m_ctx.dm.TDokumenty;
@@ -188,10 +197,12 @@ void AccountingRules::TDokPozBeforeInsert(Cursor&)
     if (postingInProgress(dm))
         return;
     rules::requireUpdateRight(m_ctx.session);
+    if (!dm.TDokumenty.isEditing() && !hasDocument())
+        throw RuleError(NoDocument);
     if (documentLocked())
         throw RuleError(LockedInsert);
     const store::Field id = dm.TDokumenty.field("ID");
-    m_rememberedLp = id.isNull() ? 0 : m_totals.lastLp(id.asInt());
+    m_rememberedLp = id.isNull() ? 0 : m_totals.highestLp(id.asInt());
     if (dm.TDokumenty.isEditing())
         throw RuleError(DocumentPending);
 }

@@ -57,6 +57,7 @@ public:
     void raiseCounter(int documentCode, int number);
 
 private:
+    bool hasDocument();
     bool documentLocked();
     QDate documentDate();
 

@@ -13,10 +13,10 @@ struct DocumentTotals::Query {
     std::unique_ptr<store::Statement> statement;
 };
 
-DocumentTotals::DocumentTotals(TDM& dm) : m_dm(dm), m_sums(std::make_unique<Query>()), m_lastLp(std::make_unique<Query>())
+DocumentTotals::DocumentTotals(TDM& dm) : m_dm(dm), m_sums(std::make_unique<Query>()), m_highestLp(std::make_unique<Query>())
 {
     m_sums->sql = "SELECT total(\"KwotaWN\"), total(\"KwotaMA\"), count(*) FROM %1 WHERE \"IdDokumentu\" = ?";
-    m_lastLp->sql = "SELECT \"Lp\" FROM %1 WHERE \"IdDokumentu\" = ? ORDER BY rowid DESC LIMIT 1";
+    m_highestLp->sql = "SELECT max(\"Lp\") FROM %1 WHERE \"IdDokumentu\" = ?";
 }
 
 DocumentTotals::~DocumentTotals() = default;
@@ -52,14 +52,14 @@ DocumentTotals::Sums DocumentTotals::sums(int documentId)
     return result;
 }
 
-int DocumentTotals::lastLp(int documentId)
+int DocumentTotals::highestLp(int documentId)
 {
-    store::Statement* q = prepared(*m_lastLp).statement.get();
+    store::Statement* q = prepared(*m_highestLp).statement.get();
     if (!q)
         return 0;
     q->reset();
     q->bindInt(1, documentId);
-    const int lp = q->step() ? int(q->int64(0)) : 0;
+    const int lp = q->step() && !q->isNull(0) ? int(q->int64(0)) : 0;
     q->reset();
     return lp;
 }

@@ -8,7 +8,7 @@ namespace kzp {
 class TDM;
 
 // Figures of one accounting document read from the year's entries table that TDokPoz points at:
-// the debit and credit totals, the Lp of its last entry and whether it has entries at all. Each is
+// the debit and credit totals, the highest Lp of its entries and whether it has entries at all. Each is
 // one indexed query by IdDokumentu, so a document row costs the same whatever the size of the year.
 class DocumentTotals {
 public:
@@ -22,9 +22,8 @@ public:
         double ma = 0;
     };
     Sums sums(int documentId);
-    // The Lp of the entry added last to the document (in the order entries were stored); 0 for a
-    // document without entries.
-    int lastLp(int documentId);
+    // The highest Lp among the document's entries; 0 for a document without entries.
+    int highestLp(int documentId);
     bool hasEntries(int documentId);
 
 private:
@@ -33,7 +32,7 @@ private:
 
     TDM& m_dm;
     std::unique_ptr<Query> m_sums;
-    std::unique_ptr<Query> m_lastLp;
+    std::unique_ptr<Query> m_highestLp;
 };
 
 } // namespace kzp

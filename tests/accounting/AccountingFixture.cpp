@@ -97,6 +97,14 @@ void AccountingFixture::setCounter(int year, int code, int number)
     m_dm->TNumeryDok.refresh();
 }
 
+void AccountingFixture::setClosingDate(const QDate& date)
+{
+    store::Cursor& kasy = m_dm->TKasy;
+    kasy.edit();
+    kasy.setValue("DataZamkniecia", date.isValid() ? QVariant(date) : QVariant());
+    kasy.post();
+}
+
 void AccountingFixture::refreshAccounting()
 {
     refreshOpenCursors({&m_dm->TDokumenty, &m_dm->TDokPoz, &m_dm->TNumeryDok, &m_dm->TOperKonta, &m_dm->TKodyDok,

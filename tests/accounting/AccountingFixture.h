@@ -30,6 +30,9 @@ protected:
     void addEntry(int document, int lp, int account, double wn, double ma);
     void setCounter(int year, int code, int number);
 
+    // The fund's DataZamkniecia; an invalid date empties it.
+    void setClosingDate(const QDate& date);
+
     // Reads the accounting cursors again after rows were written behind their backs.
     void refreshAccounting();
     // Puts TDokumenty on the document.

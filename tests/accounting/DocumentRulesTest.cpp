@@ -207,17 +207,25 @@ TEST_F(DocumentRulesTest, EntriesFollowTheDocumentsRightsLockAndOpenMonth)
     EXPECT_FALSE(rows(dokPozTableName(2003), {"Id"}, QStringLiteral("IdDokumentu = %1").arg(doc)).isEmpty());
 }
 
-TEST_F(DocumentRulesTest, TheNextEntryFollowsTheLastOneStoredNotTheHighest)
+TEST_F(DocumentRulesTest, TheNextEntryIsOneAboveTheDocumentsHighestLp)
 {
     struct Case {
         const char* what;
+        QList<int> stored; // the entries' Lp in the order they were stored
         int deleted;
         int nextLp;
     };
-    const QList<Case> cases = {{"no entries", 0, 1}, {"entry 3 deleted", 3, 3}, {"entry 2 deleted", 2, 4}};
+    const QList<Case> cases = {{"no entries", {}, 0, 1},
+                               {"entry 3 deleted", {1, 2, 3}, 3, 3},
+                               {"entry 2 deleted", {1, 2, 3}, 2, 4},
+                               {"an Lp typed out of order", {1, 5, 2}, 0, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int doc = documentWithEntries(QDate(2003, 6, 5), c.deleted == 0 ? 0 : 3);
+        const int doc = addDocument(QDate(2003, 6, 5), code, 1);
+        for (int lp : c.stored)
+            addEntry(doc, lp, cash, 10.0 * lp, 0.0);
+        refreshAccounting();
+        goToDocument(doc);
         if (c.deleted != 0) {
             ASSERT_TRUE(entries().locate("Lp", {c.deleted}));
             m_dialogs.answer(Dialogs::Yes);
@@ -313,6 +321,72 @@ TEST_F(DocumentRulesTest, WhilePostingADocumentIsMadeWithoutTheUpdateRightButThe
     entries().setValue("IdKonta", cash);
     entries().post();
     EXPECT_EQ(rows(dokPozTableName(2003), {"Lp", "IdKonta"}), (QList<QVariantList>{{1, cash}}));
+}
+
+TEST_F(DocumentRulesTest, ADocumentOfAClosedMonthCannotBeMovedOutOfIt)
+{
+    struct Case {
+        const char* what;
+        QDate from, to;
+        QString refusal;
+    };
+    const QList<Case> cases = {
+        {"out of a closed month", QDate(2003, 5, 20), QDate(2003, 6, 20), ClosedSave},
+        {"into a closed month", QDate(2003, 6, 20), QDate(2003, 5, 20), ClosedSave},
+        {"within the open months", QDate(2003, 6, 20), QDate(2003, 7, 1), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int doc = documentWithEntries(c.from, 1);
+        docs().edit();
+        docs().setValue("DataDokumentu", c.to);
+        EXPECT_EQ(refusal([&] { docs().post(); }), c.refusal);
+        if (docs().isEditing())
+            docs().cancel();
+        const QDate stored = c.refusal.isEmpty() ? c.to : c.from;
+        EXPECT_EQ(rows(dokTableName(2003), {"DataDokumentu"}, QStringLiteral("ID = %1").arg(doc)),
+                  (QList<QVariantList>{{stored.toString(Qt::ISODate)}}));
+    }
+}
+
+TEST_F(DocumentRulesTest, AFailedLockToggleOnADocumentBeingChangedLeavesItsLockAsItWas)
+{
+    struct Case {
+        const char* what;
+        QDate date;
+        int lock;
+        QDate typed; // the change under way when the toggle is asked for
+        QString refusal;
+    };
+    const QList<Case> cases = {
+        {"a document of a closed month", QDate(2003, 5, 10), 0, QDate(2003, 5, 11), ClosedSave},
+        {"a date typed from another year", QDate(2003, 6, 10), 1, QDate(2002, 6, 10),
+         QStringLiteral("Dokument nie z tego roku")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        documentWithEntries(c.date, 0, c.lock);
+        setLockCheck(*m_dm, false); // a locked document is put into edit the way the toggle does it
+        docs().edit();
+        setLockCheck(*m_dm, true);
+        docs().setValue("DataDokumentu", c.typed);
+        EXPECT_EQ(refusal([&] { toggleDocumentLock(*m_dm); }), c.refusal);
+        ASSERT_EQ(docs().state(), State::Edit) << "the change under way stays open";
+        EXPECT_EQ(docs().field("Blokada").asInt(), c.lock);
+        EXPECT_EQ(docs().field("DataDokumentu").asDate(), c.typed);
+        EXPECT_TRUE(lockCheck(*m_dm));
+        docs().cancel();
+    }
+}
+
+TEST_F(DocumentRulesTest, AnEntryCannotBeAddedWhenTheYearHasNoDocument)
+{
+    refreshAccounting();
+    ASSERT_TRUE(docs().isEmpty());
+    EXPECT_EQ(refusal([&] { entries().insert(); }),
+              QStringLiteral("Brak dokumentu księgowego - > Dopis niemożliwy ! Dopisz najpierw dokument."));
+    EXPECT_EQ(entries().state(), State::Browse);
+    EXPECT_TRUE(rows(dokPozTableName(2003), {"Id"}).isEmpty());
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #include "data/AccountingSwitches.h"
 
 #include "accounting/logic/MonthlyPosting.h"
+#include "cycle/logic/MonthClosing.h"
 #include "data/TableNames.h"
+#include "store/Database.h"
+#include "store/Statement.h"
+#include "store/Tables.h"
 
 namespace kzp::test {
 namespace {
@@ -40,6 +44,11 @@ protected:
     {
         return rows(dokTableName(2003), {"ID", "Rok", "Mc", "NrDokumentu", "IdKoduDokumentu", "DataDokumentu",
                                          "Tresc", "Status"});
+    }
+
+    void setProcessingMonth(int month)
+    {
+        m_session.processingDate = DateTriple::fromValues(2003, month, QDate(2003, month, 1).daysInMonth());
     }
 
     int cash = 0;
@@ -167,6 +176,7 @@ TEST_F(MonthlyPostingTest, PostingAMonthAgainAsksAndAddsASecondDocument)
     m_dialogs.answer(Dialogs::No);
     EXPECT_EQ(MonthlyPosting(*m_ctx).run(QDate(2003, 6, 30)).outcome, Outcome::Declined);
     EXPECT_EQ(m_dialogs.texts(), QStringList{question});
+    EXPECT_EQ(m_dialogs.last().defaultButton, Dialogs::No) << "Enter must not post the month twice";
     EXPECT_EQ(documents().size(), 1);
 
     m_dialogs.clear();
@@ -225,7 +235,7 @@ TEST_F(MonthlyPostingTest, APostingDateInAClosedMonthFailsAtTheDocument)
     EXPECT_EQ(m_dm->TDokumenty.state(), store::Cursor::State::Browse);
 }
 
-TEST_F(MonthlyPostingTest, AUserWithoutTheUpdateRightPostsAndTheDocumentBecomesCurrent)
+TEST_F(MonthlyPostingTest, AUserWithoutTheUpdateRightIsRefusedAndWithItTheDocumentBecomesCurrent)
 {
     setRight(RightUpdate, false);
     const int hand = addDocument(QDate(2003, 6, 2), 1, 4);
@@ -233,6 +243,15 @@ TEST_F(MonthlyPostingTest, AUserWithoutTheUpdateRightPostsAndTheDocumentBecomesC
     addContribution("20", 40.0, "L", QDate(2003, 6, 3));
     addMapRow("20", "-", cash, "WN");
     refreshAccounting();
+    m_dialogs.clear();
+    EXPECT_EQ(post(QDate(2003, 6, 30), false).outcome, Outcome::NoRight);
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.last().text, QStringLiteral("Nie masz uprawnień do aktualizacji !!!"));
+    EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
+    EXPECT_EQ(documents().size(), 1) << "only the document typed by hand";
+    EXPECT_EQ(counter(2003, 1), 4);
+
+    setRight(RightUpdate, true);
     const MonthlyPosting::Result result = post();
     EXPECT_EQ(result.outcome, Outcome::Posted);
     EXPECT_EQ(result.documentNumber, 5);
@@ -240,6 +259,131 @@ TEST_F(MonthlyPostingTest, AUserWithoutTheUpdateRightPostsAndTheDocumentBecomesC
     EXPECT_EQ(m_dm->TDokumenty.field("NrDokumentu").asInt(), 5);
     EXPECT_DOUBLE_EQ(m_dm->TDokumenty.field("RazemWN").asFloat(), 40.0);
     EXPECT_EQ(m_dm->TDokPoz.recordCount(), 1);
+}
+
+TEST_F(MonthlyPostingTest, JanuaryAfterAYearClosingIsPostedWithoutAskingThoughTheOpeningBalanceIsThere)
+{
+    // The year closing wrote the opening balance: code 0, month 1, status "A".
+    setClosingDate(QDate(2002, 12, 31));
+    setProcessingMonth(1);
+    const int bo = addDocument(QDate(2003, 1, 1), 0, 1, 0, QStringLiteral("A"));
+    addEntry(bo, 1, cash, 500.0, 0.0);
+    addContribution("20", 40.0, "L", QDate(2003, 1, 3));
+    addMapRow("20", "-", cash, "WN");
+    refreshAccounting();
+
+    m_dialogs.clear();
+    const MonthlyPosting::Result first = post(QDate(2003, 1, 31)); // an unexpected question fails the test
+    EXPECT_EQ(first.outcome, Outcome::Posted);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Zaksiegowano...\nUtworzono dokument  1")});
+    EXPECT_EQ(documents().size(), 2);
+
+    // Once January is posted, it is asked about.
+    m_dialogs.clear();
+    m_dialogs.answer(Dialogs::No);
+    EXPECT_EQ(MonthlyPosting(*m_ctx).run(QDate(2003, 1, 31)).outcome, Outcome::Declined);
+    EXPECT_EQ(documents().size(), 2);
+}
+
+TEST_F(MonthlyPostingTest, AStorageErrorIsToldInPolishAndLeavesNothingBehind)
+{
+    struct Case {
+        const char* table; // where the disk "fills up"
+        QString caption;
+    };
+    const QList<Case> cases = {
+        {"document", QStringLiteral("Błąd podczas ksiegowania !!!")},
+        {"entry", QStringLiteral("Błąd podczas ksiegowania dekretu!!!")},
+    };
+    addContribution("20", 40.0, "L", QDate(2003, 6, 3));
+    addMapRow("20", "-", cash, "WN");
+    refreshAccounting();
+    const QString schema = m_db.schemaFor(m_fundFolder, false);
+    const QString engineText = QStringLiteral("database or disk is full");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table) == QStringLiteral("document") ? dokTableName(2003)
+                                                                                          : dokPozTableName(2003);
+        m_db.exec(QStringLiteral("CREATE TRIGGER %1.full BEFORE INSERT ON \"%2\" BEGIN SELECT RAISE(ABORT, '%3'); END")
+                      .arg(schema, table, engineText));
+        m_dialogs.clear();
+        EXPECT_EQ(post(QDate(2003, 6, 30), false).outcome, Outcome::Failed);
+        ASSERT_EQ(m_dialogs.shown().size(), 2);
+        const Dialogs::Message error = m_dialogs.shown()[0];
+        EXPECT_EQ(error.caption, c.caption);
+        EXPECT_TRUE(error.text.contains(QStringLiteral("kasa Kas1"))) << error.text.toStdString();
+        EXPECT_TRUE(error.text.endsWith(QStringLiteral("\n") + engineText)) << "the engine's text comes after";
+        EXPECT_EQ(m_dialogs.shown()[1].text, QStringLiteral("Nie Zaksiegowano"));
+        EXPECT_TRUE(documents().isEmpty());
+        m_db.exec(QStringLiteral("DROP TRIGGER %1.full").arg(schema));
+    }
+}
+
+TEST_F(MonthlyPostingTest, AYearWithASupplementaryLoanPostsBalancedMonthsAndABalancedOpeningBalance)
+{
+    // A housing fund's map split by form: installments withheld by payroll ("P") and paid in cash ("K").
+    const int payroll = addAccount("234", QStringLiteral("Rozrachunki z płacami"));
+    addMapRow("XX", "-", loans, "WN");
+    addMapRow("XX", "-", bank, "MA");
+    addMapRow("30", "-", loans, "MA");
+    addMapRow("30", "P", payroll, "WN");
+    addMapRow("30", "K", cash, "WN");
+    // January: a loan of 1 000,00; February and March: 300,00 and 385,00 repaid; June: a
+    // supplementary loan of 600,00 takes in the remaining 315,00, the old loan is closed by the
+    // repayment of form "*"; July: 100,00 repaid on the new loan.
+    FundRows fund = fundRows();
+    const auto loan = [&fund](const QDate& date, double amount, double carried) {
+        return int(fund.insert(table::Pozyczki, {{"IdentyfikatorPracownika", 1},
+                                                 {"DataPozyczki", date},
+                                                 {"KwotaPozyczki", amount},
+                                                 {"KwotaSaldaStarego", carried},
+                                                 {"ProcentOdsetek", 0.0},
+                                                 {"Status", carried > 0 ? "U" : "Z"}}));
+    };
+    const auto repayment = [&fund](int loanId, const QDate& date, double amount, const QString& form,
+                                   const QString& status) {
+        fund.insert(table::Raty, {{"IdentyfikatorPozyczki", loanId},
+                                  {"Operacja", "30"},
+                                  {"Kwota", amount},
+                                  {"DataOperacji", date},
+                                  {"Forma", form},
+                                  {"Status", status}});
+    };
+    const int first = loan(QDate(2003, 1, 10), 1000.0, 0.0);
+    repayment(first, QDate(2003, 2, 28), 300.0, "P", "P");
+    repayment(first, QDate(2003, 3, 12), 385.0, "K", "Z");
+    const int supplementary = loan(QDate(2003, 6, 10), 600.0, 315.0);
+    repayment(first, QDate(2003, 6, 10), 315.0, "*", "U");
+    repayment(supplementary, QDate(2003, 7, 31), 100.0, "P", "P");
+
+    setClosingDate(QDate(2002, 12, 31));
+    for (int month = 1; month <= 12; ++month) {
+        SCOPED_TRACE(month);
+        setProcessingMonth(month);
+        refreshAccounting();
+        ASSERT_EQ(post(QDate(2003, month, QDate(2003, month, 1).daysInMonth())).outcome, Outcome::Posted);
+    }
+    // "document: debit - credit" of every document of the year that does not balance.
+    const auto unbalanced = [this](int year) {
+        store::Statement q = m_db.prepare(
+            QStringLiteral("SELECT IdDokumentu, round(total(KwotaWN) - total(KwotaMA), 2) FROM %1 GROUP BY IdDokumentu "
+                           "HAVING round(total(KwotaWN) - total(KwotaMA), 2) <> 0")
+                .arg(store::Tables(m_db).qualified({m_fundFolder, dokPozTableName(year)})));
+        QStringList found;
+        while (q.step())
+            found << QStringLiteral("%1: %2").arg(q.int64(0)).arg(q.real(1));
+        return found;
+    };
+    EXPECT_EQ(documents().size(), 12);
+    EXPECT_EQ(unbalanced(2003), QStringList()) << "every monthly document balances";
+
+    setClosingDate(QDate(2003, 11, 30));
+    ASSERT_TRUE(MonthClosing(*m_ctx).close()) << m_dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(unbalanced(2004), QStringList()) << "the opening balance balances";
+    // The loans account carries what the members owe: 1 000 - 300 - 385 - 315 on the first loan,
+    // 600 + 315 - 100 on the supplementary one.
+    EXPECT_EQ(rows(dokPozTableName(2004), {"KwotaWN", "KwotaMA"}, QStringLiteral("IdKonta = %1").arg(loans)),
+              (QList<QVariantList>{{815.0, 0.0}}));
 }
 
 } // namespace

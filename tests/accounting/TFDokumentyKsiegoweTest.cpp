@@ -15,6 +15,7 @@
 #include "widgets/CursorNavigator.h"
 
 #include <QDateEdit>
+#include <functional>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -181,6 +182,66 @@ TEST_F(TFDokumentyKsiegoweTest, NumeryOpensTheCountersWhichCannotBeAddedByHand)
     docs()->numbersButton()->click();
     EXPECT_TRUE(insertHidden);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(TFDokumentyKsiegoweTest, ABrowsingUserSeesTheJournalReadOnlyAndEveryChangeIsRefused)
+{
+    const int doc = addDocument(QDate(2003, 6, 5), code, 1);
+    addEntry(doc, 1, cash, 10.0, 0.0);
+    addMapRow("20", "-", cash, "WN");
+    addContribution("20", 80.0, "L", QDate(2003, 6, 10));
+    refreshAccounting();
+    setRight(RightUpdate, false);
+    window->prepare();
+    goToDocument(doc);
+
+    for (CursorNavigator* n : {docs()->navigator(), entries()->navigator()}) {
+        for (CursorNavigator::Button b : {CursorNavigator::Insert, CursorNavigator::Delete, CursorNavigator::Edit,
+                                          CursorNavigator::Post, CursorNavigator::Cancel})
+            EXPECT_FALSE(n->button(b)->isVisible()) << b;
+        EXPECT_TRUE(n->button(CursorNavigator::Next)->isVisible());
+    }
+    EXPECT_TRUE(docs()->textEdit()->isReadOnly());
+    EXPECT_TRUE(docs()->dateEdit()->isReadOnly());
+    EXPECT_TRUE(docs()->codeCombo()->binding().isReadOnly());
+    EXPECT_TRUE(entries()->debitEdit()->isReadOnly());
+    EXPECT_TRUE(entries()->accountCombo()->binding().isReadOnly());
+
+    const QString refusal = QStringLiteral("Nie masz uprawnień do aktualizacji !!!");
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+    };
+    const QList<Case> cases = {
+        {"Ksieguj", [&] { docs()->postingButton()->click(); }},
+        {"Dopisz dokument", [&] { menuAction(docs()->gridMenu(), QStringLiteral("Dopisz dokument"))->trigger(); }},
+        {"Kasuj dokument", [&] { menuAction(docs()->gridMenu(), QStringLiteral("Kasuj dokument"))->trigger(); }},
+        {"B L O K A D A", [&] { menuAction(docs()->gridMenu(), QStringLiteral("B L O K A D A dokumentu"))->trigger(); }},
+        {"Dopisz dekret", [&] { menuAction(entries()->gridMenu(), QStringLiteral("Dopisz dekret"))->trigger(); }},
+        {"Kasuj dekret", [&] { menuAction(entries()->gridMenu(), QStringLiteral("Kasuj dekret"))->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dialogs.clear();
+        // A window the command should not have opened is closed again, so the test goes on.
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window.get()) {
+                opened = true;
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        c.command();
+        QApplication::processEvents();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_EQ(m_dialogs.last().text, refusal);
+        EXPECT_EQ(m_dialogs.last().caption, QStringLiteral("Kontrola użytkowników."));
+        EXPECT_EQ(m_dm->TDokumenty.state(), store::Cursor::State::Browse);
+        EXPECT_EQ(m_dm->TDokPoz.state(), store::Cursor::State::Browse);
+    }
+    EXPECT_EQ(rows(dokTableName(2003), {"ID", "Blokada"}), (QList<QVariantList>{{doc, 0}}));
+    EXPECT_EQ(rows(dokPozTableName(2003), {"IdDokumentu"}), (QList<QVariantList>{{doc}}));
 }
 
 } // namespace

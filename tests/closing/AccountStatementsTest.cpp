@@ -150,6 +150,59 @@ TEST_F(AccountStatementsTest, F3ClosesEveryMonthWithASubtotalEndingOnTheClosingB
     EXPECT_EQ(lines(monthly, "Razem"), months) << "only the subtotals stay";
 }
 
+TEST_F(AccountStatementsTest, F1AndF3PrintEveryAmountToTheGroszAndABalanceOfNothingAsNothing)
+{
+    // 300: an opening balance and a March credit too large for single precision; 310: March
+    // entries whose binary sums differ by a residue far below a grosz.
+    const int large = addAccount("300", "Duże kwoty");
+    const int grosze = addAccount("310", "Grosze");
+    const int bo = addDocument({2003, 1, 1}, 0, 2, 0, "A");
+    addEntry(bo, 1, large, 1234567.99, 0);
+    const int pk = addCode("PL", "Polecenie");
+    const int march = addDocument({2003, 3, 20}, pk, 1);
+    addEntry(march, 1, large, 0, 200000.01);
+    addEntry(march, 2, grosze, 0.10, 0);
+    addEntry(march, 3, grosze, 0.20, 0);
+    addEntry(march, 4, grosze, 0, 0.30);
+
+    const auto words = [](const char* line) {
+        return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
+    struct Case {
+        const char* what;
+        AccountStatement statement;
+        Mode mode;
+        const char* large;  // the line of 300
+        const char* grosze; // the line of 310
+        const char* total;  // the first row of the summary, or the month subtotals of 300 and 310
+    };
+    const Case cases[] = {
+        {"F1", AccountStatement::F1, Mode::Summary,
+         "300 Duże kwoty 1 234 567,99 ... 1 234 567,99 ... ... 200 000,01 ... 200 000,01 1 034 567,98 ...",
+         "310 Grosze ... ... ... ... 0,30 0,30 0,30 0,30 ... ...",
+         "Razem 1 234 567,99 ... 1 234 567,99 ... ... 200 000,01 ... 200 000,01 1 034 567,98 ..."},
+        {"F3", AccountStatement::F3, Mode::Summary,
+         "300 Duże kwoty 1 234 567,99 ... ... 200 000,01 1 034 567,98 ...",
+         "310 Grosze ... ... 0,30 0,30 ... ...",
+         "Razem: 1 234 567,99 ... ... 200 000,01 1 034 567,98 ..."},
+        {"F3 by documents", AccountStatement::F3, Mode::ByDocuments,
+         "300 Duże kwoty 1 234 567,99 ... ... 200 000,01 1 034 567,98 ...",
+         "310 Grosze ... ... 0,30 0,30 ... ...",
+         "Razem miesiąc:03 1 234 567,99 ... 0,00 200 000,01 1 034 567,98 ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = run(c.statement, 3, c.mode, QStringLiteral("3"));
+        EXPECT_EQ(lines(text, "300"), QList<QStringList>{words(c.large)});
+        EXPECT_EQ(lines(text, "310"), QList<QStringList>{words(c.grosze)});
+        const QStringList total = words(c.total);
+        EXPECT_EQ(lines(text, total.first()).value(0), total);
+    }
+    const QString byDocuments = run(AccountStatement::F3, 3, Mode::ByDocuments, QStringLiteral("3"));
+    EXPECT_EQ(lines(byDocuments, "Razem").value(1), words("Razem miesiąc:03 ... ... 0,30 0,30 ... ..."))
+        << "the month of 310 ends on nothing";
+}
+
 TEST_F(AccountStatementsTest, F2ListsTheMonthOrTheChosenDocument)
 {
     AccountStatementSelection sel;

@@ -146,6 +146,41 @@ TEST_F(AccountTurnoverTest, BalancesWindowFollowsTheAccountAndTheMonth)
     w.reject();
 }
 
+TEST_F(AccountTurnoverTest, BalancesWindowShowsEveryAmountToTheGroszAndABalanceOfNothingAsNothing)
+{
+    const int large = addAccount("300", "Duże kwoty");
+    const int grosze = addAccount("310", "Grosze");
+    const int bo = addDocument({2003, 1, 1}, 0, 2, 0, "A");
+    addEntry(bo, 1, large, 1234567.99, 0);
+    const int march = addDocument({2003, 3, 20}, 1, 9);
+    addEntry(march, 1, large, 0, 200000.01);
+    // 0.10 + 0.20 is a hair above 0.30 in binary.
+    addEntry(march, 2, grosze, 0.10, 0);
+    addEntry(march, 3, grosze, 0.20, 0);
+    addEntry(march, 4, grosze, 0, 0.30);
+    m_dm->TKasy.refresh();
+    TFSaldaKont w(*m_ctx);
+    w.prepare();
+    w.show();
+    w.monthList()->setCurrentRow(2);
+    struct Case {
+        int account;
+        QStringList boxes; // PocWN, PocMA, ObrWN, ObrMA, SalWN, SalMA
+    };
+    const Case cases[] = {
+        {large, {"1 234 567,99", "...  ", "...  ", "200 000,01", "1 034 567,98", "...  "}},
+        {grosze, {"...  ", "...  ", "0,30", "0,30", "...  ", "...  "}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(w.accounts().locate(QStringLiteral("Id"), {c.account}));
+        QStringList texts;
+        for (const char* name : {"PocWN", "PocMA", "ObrWN", "ObrMA", "SalWN", "SalMA"})
+            texts << w.box(QString::fromLatin1(name))->text();
+        EXPECT_EQ(texts, c.boxes);
+    }
+    w.reject();
+}
+
 } // namespace
 } // namespace test
 } // namespace kzp

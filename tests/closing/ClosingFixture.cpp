@@ -6,14 +6,6 @@
 
 namespace kzp::test {
 
-void ClosingFixture::setClosingDate(const QDate& date)
-{
-    store::Cursor& kasy = m_dm->TKasy;
-    kasy.edit();
-    kasy.setValue("DataZamkniecia", date.isValid() ? QVariant(date) : QVariant());
-    kasy.post();
-}
-
 QDate ClosingFixture::closingDate()
 {
     m_dm->TKasy.refresh();

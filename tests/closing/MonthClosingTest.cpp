@@ -2,7 +2,9 @@
 
 #include "cycle/TFZamkniecie.h"
 #include "cycle/logic/MonthClosing.h"
+#include "data/FundTables.h"
 #include "data/TableNames.h"
+#include "store/Database.h"
 #include "store/StoreError.h"
 #include "store/Tables.h"
 
@@ -16,21 +18,25 @@ using Mode = MonthClosing::Mode;
 
 class MonthClosingTest : public ClosingFixture {};
 
+// The notice before the year closing names the month it closes.
+const QString YearClosingOfDecember = MonthClosing::YearClosingText + QStringLiteral("\n\nZamykany miesiąc: grudzień 2003");
+
 struct MoveCase {
     Mode mode;
     QDate from;
     QDate to;
+    const char* month; // the last line of the closing message
 };
 
 TEST_F(MonthClosingTest, EachUseMovesTheDateByOneMonthAcrossYearEnds)
 {
     const MoveCase cases[] = {
-        {Mode::Close, {2003, 10, 31}, {2003, 11, 30}},
-        {Mode::Close, {2003, 11, 30}, {2003, 12, 31}}, // the year closing
-        {Mode::Close, {2003, 12, 31}, {2004, 1, 31}},
-        {Mode::Close, {2004, 1, 31}, {2004, 2, 29}},
-        {Mode::Cancel, {2004, 1, 31}, {2003, 12, 31}},
-        {Mode::Cancel, {2003, 3, 31}, {2003, 2, 28}},
+        {Mode::Close, {2003, 10, 31}, {2003, 11, 30}, "Zamknięty miesiąc: listopad 2003"},
+        {Mode::Close, {2003, 11, 30}, {2003, 12, 31}, "Zamknięty miesiąc: grudzień 2003"}, // the year closing
+        {Mode::Close, {2003, 12, 31}, {2004, 1, 31}, "Zamknięty miesiąc: styczeń 2004"},
+        {Mode::Close, {2004, 1, 31}, {2004, 2, 29}, "Zamknięty miesiąc: luty 2004"},
+        {Mode::Cancel, {2004, 1, 31}, {2003, 12, 31}, "Otwarty ponownie miesiąc: styczeń 2004"},
+        {Mode::Cancel, {2003, 3, 31}, {2003, 2, 28}, "Otwarty ponownie miesiąc: marzec 2003"},
     };
     for (const MoveCase& c : cases) {
         setClosingDate(c.from);
@@ -39,8 +45,8 @@ TEST_F(MonthClosingTest, EachUseMovesTheDateByOneMonthAcrossYearEnds)
         const bool moved = c.mode == Mode::Close ? closing.close() : closing.cancel();
         EXPECT_TRUE(moved) << c.from.toString().toStdString() << ": " << m_dialogs.texts().join('|').toStdString();
         EXPECT_EQ(closingDate(), c.to) << c.from.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(m_dialogs.last().text,
-                  c.mode == Mode::Close ? MonthClosing::Closed : MonthClosing::Cancelled);
+        EXPECT_EQ(m_dialogs.last().text, (c.mode == Mode::Close ? MonthClosing::Closed : MonthClosing::Cancelled)
+                                             + QStringLiteral("\n\n") + QString::fromUtf8(c.month));
     }
 }
 
@@ -67,7 +73,7 @@ TEST_F(MonthClosingTest, YearClosingCarriesEveryNettedBalanceInChartOrder)
 
     setClosingDate({2003, 11, 30});
     ASSERT_TRUE(MonthClosing(*m_ctx).close()) << m_dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(m_dialogs.shown().first().text, MonthClosing::YearClosingText);
+    EXPECT_EQ(m_dialogs.shown().first().text, YearClosingOfDecember);
     EXPECT_EQ(m_dialogs.shown().first().caption, MonthClosing::YearClosingCaption);
     EXPECT_EQ(closingDate(), QDate(2003, 12, 31));
 
@@ -147,7 +153,7 @@ TEST_F(MonthClosingTest, YearClosingNeedsActiveAndBrowsingRights)
     EXPECT_FALSE(MonthClosing(*m_ctx).close());
     EXPECT_EQ(closingDate(), QDate(2003, 11, 30));
     EXPECT_EQ(m_dialogs.texts(),
-              (QStringList{MonthClosing::YearClosingText,
+              (QStringList{YearClosingOfDecember,
                            QStringLiteral("Użytkownik: Administrator nie ma uprawnienień do przeglądania danych w \nkasie: "
                                           "KZP przy ZM Beskid !!!\n Uprawnienia nadaje użytkownik z uprawnieniami "
                                           "administratora."),
@@ -199,6 +205,29 @@ TEST_F(MonthClosingTest, WindowShowsTheMonthAndRefusesWithoutRightOrDate)
 
 namespace kzp::test {
 namespace {
+
+TEST_F(MonthClosingTest, AStorageErrorOfTheYearClosingIsToldInPolishAndNothingMoves)
+{
+    const int cash = addAccount("100", "Kasa");
+    const int doc = addDocument({2003, 6, 10}, 1, 1);
+    addEntry(doc, 1, cash, 80.0, 0);
+    FundTables(m_db).ensureYearTables(m_fundFolder, 2004);
+    const QString schema = m_db.schemaFor(m_fundFolder, false);
+    const QString engineText = QStringLiteral("database or disk is full");
+    m_db.exec(QStringLiteral("CREATE TRIGGER %1.full BEFORE INSERT ON \"%2\" BEGIN SELECT RAISE(ABORT, '%3'); END")
+                  .arg(schema, dokPozTableName(2004), engineText));
+    setClosingDate({2003, 11, 30});
+
+    EXPECT_FALSE(MonthClosing(*m_ctx).close());
+    EXPECT_EQ(closingDate(), QDate(2003, 11, 30));
+    EXPECT_EQ(openingDocuments(), 0);
+    ASSERT_EQ(m_dialogs.shown().size(), 3);
+    const Dialogs::Message error = m_dialogs.shown()[1];
+    EXPECT_EQ(error.caption, MonthClosing::OpeningBalanceErrorCaption);
+    EXPECT_TRUE(error.text.contains(QStringLiteral("kasa Kas1"))) << error.text.toStdString();
+    EXPECT_TRUE(error.text.endsWith(QStringLiteral("\n") + engineText)) << "the engine's text comes after";
+    EXPECT_EQ(m_dialogs.last().text, MonthClosing::NoOpeningBalance);
+}
 
 TEST_F(MonthClosingTest, RefusedFundRowLeavesTheDateAndNoOpenEdit)
 {

@@ -80,7 +80,7 @@ QString gross(double v)
 
 QString amount(double v)
 {
-    return amountText(float(v));
+    return amountText(v);
 }
 
 std::vector<Account> loadAccounts(TDM& dm)

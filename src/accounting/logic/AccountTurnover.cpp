@@ -1,11 +1,13 @@
 #include "accounting/logic/AccountTurnover.h"
 
 #include "common/Dialogs.h"
+#include "common/MoneyRounding.h"
 #include "data/TDM.h"
 #include "data/TableNames.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Tables.h"
 #include "store/TempFolder.h"
 
@@ -22,6 +24,10 @@ QString dateSql(const QDate& d)
 
 AmountPair netted(const AmountPair& pair)
 {
+    // Sums of amounts in grosze leave binary residues (0.10 + 0.20 - 0.30 is not 0); a balance
+    // that is nothing to the grosz is no balance on either side.
+    if (roundMoney(pair.wn - pair.ma, 2) == 0)
+        return {0, 0};
     if (pair.wn > pair.ma)
         return {pair.wn - pair.ma, 0};
     return {0, pair.ma - pair.wn};
@@ -122,7 +128,7 @@ void AccountTurnover::appendRows(int account, const QDate& start, const QDate& e
         q.bindText(1, dateSql(start)).bindText(2, dateSql(end)).bindInt(3, account);
         q.exec();
     } catch (const store::StoreError& e) {
-        m_dialogs.error(e.message(), QStringLiteral("Zapis w WydrukPoz !!!"));
+        m_dialogs.error(store::describeStoreError(e), QStringLiteral("Zapis w WydrukPoz !!!"));
     }
 }
 

@@ -21,7 +21,7 @@ struct AmountPair {
     bool operator==(const AmountPair&) const = default;
 };
 
-// The larger side keeps the difference, the other side 0; equal sums give (0, 0).
+// The larger side keeps the difference, the other side 0; sums equal to the grosz give (0, 0).
 AmountPair netted(const AmountPair& pair);
 
 // The figures of one account for a period S..E of the year.

@@ -31,12 +31,17 @@ void toggleDocumentLock(TDM& dm)
     const bool started = !d.isEditing();
     if (started)
         d.edit();
+    const QVariant before = d.field("Blokada").value();
     try {
         d.setValue("Blokada", d.field("Blokada").asInt() > 0 ? 0 : 1);
         d.post();
     } catch (...) {
+        // An edit the toggle started is dropped; one already open keeps its other changes and
+        // gets its lock back as it was.
         if (started && d.isEditing())
             d.cancel();
+        else if (d.isEditing())
+            d.setValue("Blokada", before);
         throw;
     }
 }

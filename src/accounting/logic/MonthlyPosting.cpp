@@ -8,10 +8,12 @@
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/Cursor.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
 
@@ -82,7 +84,9 @@ bool MonthlyPosting::monthAlreadyPosted()
 {
     TDM& dm = m_ctx.dm;
     store::Statement q = dm.database().prepare(
-        QStringLiteral("SELECT 1 FROM %1 WHERE \"Mc\" = ? AND \"Status\" = 'A' LIMIT 1")
+        // The opening balance (code 0) is dated and numbered in January too, but it posts no month.
+        QStringLiteral("SELECT 1 FROM %1 WHERE \"Mc\" = ? AND \"Status\" = 'A' "
+                       "AND coalesce(\"IdKoduDokumentu\", -1) <> 0 LIMIT 1")
             .arg(store::Tables(dm.database()).qualified(dm.TDokumenty.table())));
     q.bindInt(1, m_ctx.session.processingDate.month);
     return q.step();
@@ -103,7 +107,12 @@ MonthlyPosting::Result MonthlyPosting::run(const QDate& postingDate)
         result.outcome = Outcome::WrongMonth;
         return result;
     }
-    if (monthAlreadyPosted() && !dialogs.askYesNo(RepeatQuestion, QString())) {
+    if (!mayUpdate(m_ctx.session, dialogs)) {
+        result.outcome = Outcome::NoRight;
+        return result;
+    }
+    // Enter must not post a month twice: "Nie" is the default answer.
+    if (monthAlreadyPosted() && !dialogs.askYesNo(RepeatQuestion, QString(), Dialogs::No)) {
         result.outcome = Outcome::Declined;
         return result;
     }
@@ -176,7 +185,7 @@ bool MonthlyPosting::createDocument(const QDate& postingDate)
     } catch (const store::RuleError& e) {
         error = e.message();
     } catch (const store::StoreError& e) {
-        error = e.message();
+        error = store::describeStoreError(e);
     } catch (const store::Abort&) {
     }
     if (documents.isEditing())
@@ -231,7 +240,7 @@ void MonthlyPosting::writeEntry(int documentId, int lp, const QVariant& account,
     } catch (const store::RuleError& e) {
         error = e.message();
     } catch (const store::StoreError& e) {
-        error = e.message();
+        error = store::describeStoreError(e);
     } catch (const store::Abort&) {
     }
     if (!error.isEmpty())

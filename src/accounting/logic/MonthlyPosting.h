@@ -42,7 +42,7 @@ public:
     static inline const QString EntryErrorCaption = QStringLiteral("Błąd podczas ksiegowania dekretu!!!");
     static inline const QString NotPosted = QStringLiteral("Nie Zaksiegowano");
 
-    enum class Outcome { WrongYear, WrongMonth, Declined, Posted, Failed };
+    enum class Outcome { NoRight, WrongYear, WrongMonth, Declined, Posted, Failed };
     struct Result {
         Outcome outcome = Outcome::Failed;
         int documentNumber = 0;
@@ -55,11 +55,12 @@ public:
     QDate periodStart() const;
     QDate periodEnd() const;
 
-    // "Księguj " with the picked date: the year and month checks, the question before posting a
-    // month again, the posting, and the message that tells how it ended.
+    // "Księguj " with the picked date: the update right, the year and month checks, the question
+    // before posting a month again, the posting, and the message that tells how it ended.
     Result run(const QDate& postingDate);
 
-    // Whether the year's documents hold an automatic posting of the processing month.
+    // Whether the year's documents hold an automatic posting of the processing month (the opening
+    // balance, code 0, is none).
     bool monthAlreadyPosted();
 
 private:

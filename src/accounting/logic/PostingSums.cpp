@@ -67,10 +67,14 @@ PostingSums PostingSums::read(TDM& dm, const QDate& first, const QDate& last)
             kind->add(contributions.text(1), contributions.real(2));
     }
 
+    // The repayment of form "*" closes a loan taken into a supplementary loan: its balance moves into
+    // the new loan and no money changes hands, so it is no installment repaid. The new loan is
+    // posted at its own amount, what the member receives.
     store::Statement installments = periodQuery(
         dm,
         QStringLiteral("SELECT \"Forma\", total(\"Kwota\") FROM %1 "
-                       "WHERE \"DataOperacji\" BETWEEN ?1 AND ?2 AND \"Operacja\" = '30' GROUP BY \"Forma\""),
+                       "WHERE \"DataOperacji\" BETWEEN ?1 AND ?2 AND \"Operacja\" = '30' "
+                       "AND coalesce(\"Forma\", '') <> '*' GROUP BY \"Forma\""),
         dm.TRatyRob.table(), first, last);
     while (installments.step())
         sums.installments.add(installments.text(0), installments.real(1));

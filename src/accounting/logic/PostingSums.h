@@ -11,7 +11,10 @@ class TDM;
 // of movement split by payment form (entry fees "10", contributions "20", refunds "50" from the
 // contributions table; installments "30" from the repayments table) its total and one slot per
 // form. Every row counts whatever its status or member; only the date, the operation and the form
-// decide. Each source is read by one grouped query over the period.
+// decide. The one exception is the repayment of form "*" that carries a loan's balance into a
+// supplementary loan: no money moves, so it is left out (the supplementary loan itself counts at
+// KwotaPozyczki, without the balance it took in). Each source is read by one grouped query over
+// the period.
 struct PostingSums {
     // Slot 1 "K", 2 "R", 3 "L", 4 "P"; slot 0 any other form, the empty one included.
     static int formSlot(const QString& form);

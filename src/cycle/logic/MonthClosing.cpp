@@ -2,6 +2,7 @@
 
 #include "common/DateTexts.h"
 #include "common/Dialogs.h"
+#include "common/MonthNames.h"
 #include "common/MoneyRounding.h"
 #include "data/FundOpening.h"
 #include "data/FundTables.h"
@@ -13,6 +14,7 @@
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
 
@@ -31,6 +33,11 @@ QString dateSql(const QDate& d)
 }
 
 } // namespace
+
+QString MonthClosing::monthLine(const QString& lead, const QDate& monthEnd)
+{
+    return QStringLiteral("\n\n") + lead + monthName(monthEnd.month()) + u' ' + QString::number(monthEnd.year());
+}
 
 QDate MonthClosing::monthEndAfter(const QDate& date, int months)
 {
@@ -229,7 +236,7 @@ bool MonthClosing::close()
     if (target.month() != 12 || closed.month() != 11) {
         moveDate(target);
     } else {
-        m_ctx.dialogs.information(YearClosingText, YearClosingCaption);
+        m_ctx.dialogs.information(YearClosingText + monthLine(ClosingMonth, target), YearClosingCaption);
         const int year = closed.year();
         bool done = false;
         QDir::setCurrent(m_ctx.session.workDir.isEmpty() ? m_ctx.dm.workDir() : m_ctx.session.workDir);
@@ -247,7 +254,7 @@ bool MonthClosing::close()
                     done = true;
                 }
             } catch (const store::StoreError& e) {
-                m_ctx.dialogs.error(e.message(), OpeningBalanceErrorCaption);
+                m_ctx.dialogs.error(store::describeStoreError(e), OpeningBalanceErrorCaption);
             } catch (const store::RuleError& e) {
                 m_ctx.dialogs.error(e.message(), OpeningBalanceErrorCaption);
             }
@@ -264,7 +271,7 @@ bool MonthClosing::close()
             return false;
         }
     }
-    m_ctx.dialogs.show({Closed, QString()});
+    m_ctx.dialogs.show({Closed + monthLine(ClosedMonth, target), QString()});
     return true;
 }
 
@@ -276,7 +283,7 @@ bool MonthClosing::cancel()
         return false;
     }
     moveDate(monthEndAfter(closed, -1));
-    m_ctx.dialogs.show({Cancelled, QString()});
+    m_ctx.dialogs.show({Cancelled + monthLine(ReopenedMonth, closed), QString()});
     return true;
 }
 

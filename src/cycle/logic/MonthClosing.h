@@ -28,6 +28,11 @@ public:
     static inline const QString NoOpeningBalance = QStringLiteral("Nie stworzono BO dla Nowego Roku");
     static inline const QString Closed = QStringLiteral(" Z A M K N I Ę C I E   P O P R A W N E");
     static inline const QString Cancelled = QStringLiteral("A N U L O W N I E  Z A M K N I Ę C I A   P O P R A W N E");
+    // The month a message is about, on a line of its own after the text: "\n\n" + lead + "listopad 2003".
+    static inline const QString ClosingMonth = QStringLiteral("Zamykany miesiąc: ");
+    static inline const QString ClosedMonth = QStringLiteral("Zamknięty miesiąc: ");
+    static inline const QString ReopenedMonth = QStringLiteral("Otwarty ponownie miesiąc: ");
+    static QString monthLine(const QString& lead, const QDate& monthEnd);
     static inline const QString OpeningBalanceErrorCaption = QStringLiteral("Błąd tworzenia BO!!! !!!");
     static inline const QString EntryText = QStringLiteral("Bilans otwarcia Roku");
     static inline const QString NoClosingDate = QStringLiteral(
