@@ -241,8 +241,17 @@ TEST_F(ExportRecovery, MarksThatCannotBeCommittedAreFinishedFromTheFileLater)
     EXPECT_TRUE(text.endsWith(PayrollExport::SettledLater));
     EXPECT_TRUE(pending());
 
-    // The next export settles it first and has nothing left to send.
+    // A user who may only browse opens the fund and changes nothing.
     db.exec(QStringLiteral("DROP TRIGGER temp.refuse"));
+    ctx().session.currentUser.rights[RightUpdate] = false;
+    dialogs().clear();
+    ASSERT_TRUE(m_world->openFund());
+    EXPECT_TRUE(recoveryMessages().isEmpty());
+    EXPECT_TRUE(pending());
+    EXPECT_EQ(deductions("\"Status\" = 'P'").size(), 2);
+    ctx().session.currentUser.rights[RightUpdate] = true;
+
+    // The next export settles it first and has nothing left to send.
     dialogs().clear();
     const PayrollExport::Result again = exportInstallments();
     EXPECT_TRUE(again.done);

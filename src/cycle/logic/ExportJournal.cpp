@@ -101,31 +101,30 @@ void ExportJournal::start(StartedExport& e) const
 
 void ExportJournal::finish(const StartedExport& e) const
 {
-    const store::Tables tables(m_db);
-    store::Transaction tx(m_db);
-    const store::TableRef deductions{m_folder, e.deductionsTable};
-    // Rows deleted from the worksheet since are no longer there to mark.
-    if (tables.exists(deductions)) {
-        store::Statement mark = m_db.prepare(
-            QStringLiteral("UPDATE %1 SET \"Status\" = 'P' WHERE rowid = ? AND coalesce(trim(\"Status\"), '') = ''").arg(tables.qualified(deductions)));
-        for (const StartedExport::Row& r : e.rows) {
-            mark.reset();
-            mark.bindInt(1, r.rowid);
-            mark.exec();
-        }
-    }
-    store::Statement forget =
-        m_db.prepare(QStringLiteral("DELETE FROM %1 WHERE \"Identyfikator\" = ?").arg(tables.qualified(table())));
-    forget.bindInt(1, e.id);
-    forget.exec();
-    tx.commit();
-    m_db.noteWrite();
+    end(e, true);
 }
 
 void ExportJournal::drop(const StartedExport& e) const
 {
+    end(e, false);
+}
+
+void ExportJournal::end(const StartedExport& e, bool mark) const
+{
     const store::Tables tables(m_db);
     store::Transaction tx(m_db);
+    const store::TableRef deductions{m_folder, e.deductionsTable};
+    // Rows deleted from the worksheet since are no longer there to mark.
+    if (mark && tables.exists(deductions)) {
+        store::Statement q = m_db.prepare(
+            QStringLiteral("UPDATE %1 SET \"Status\" = 'P' WHERE rowid = ? AND coalesce(trim(\"Status\"), '') = ''")
+                .arg(tables.qualified(deductions)));
+        for (const StartedExport::Row& r : e.rows) {
+            q.reset();
+            q.bindInt(1, r.rowid);
+            q.exec();
+        }
+    }
     store::Statement forget =
         m_db.prepare(QStringLiteral("DELETE FROM %1 WHERE \"Identyfikator\" = ?").arg(tables.qualified(table())));
     forget.bindInt(1, e.id);

@@ -56,6 +56,8 @@ public:
 private:
     store::TableRef table() const { return {m_folder, TableName}; }
     void ensureTable() const;
+    // Forgets the export, having marked its installments when asked, in one transaction.
+    void end(const StartedExport& e, bool mark) const;
 
     store::Database& m_db;
     QString m_folder;

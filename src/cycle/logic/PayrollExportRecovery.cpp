@@ -5,6 +5,7 @@
 #include "cycle/logic/DeductionMonth.h"
 #include "cycle/logic/ExportJournal.h"
 #include "data/RuleContext.h"
+#include "data/Session.h"
 #include "data/TDM.h"
 #include "store/StoreError.h"
 #include "store/StoreErrorText.h"
@@ -44,16 +45,22 @@ double sumOf(const StartedExport& e)
 
 void PayrollExportRecovery::install(RuleContext& ctx)
 {
-    ctx.fundOpened.push_back([&ctx] { PayrollExportRecovery(ctx).run(); });
+    // Settling writes the fund's marks: it waits for a user who may change the fund's data.
+    ctx.fundOpened.push_back([&ctx] {
+        if (ctx.session.hasRight(RightUpdate))
+            PayrollExportRecovery(ctx).run();
+    });
 }
 
 bool PayrollExportRecovery::run()
 {
     TDM& dm = m_ctx.dm;
     bool settled = true;
+    bool any = false;
     try {
         const ExportJournal journal(dm.database(), dm.TPotr.table().folder);
         for (const StartedExport& e : journal.pending()) {
+            any = true;
             QString why;
             const Outcome outcome = settle(e, true, &why);
             tell(e, outcome, why);
@@ -63,7 +70,7 @@ bool PayrollExportRecovery::run()
         m_ctx.dialogs.error(store::describeStoreError(e), Caption);
         settled = false;
     }
-    if (dm.TPotr.isOpen())
+    if (any && dm.TPotr.isOpen())
         dm.TPotr.refresh();
     return settled;
 }

@@ -40,7 +40,7 @@ public:
     // alone. Tells nothing; `why` gets the reason of a Postponed.
     Outcome undo(const StartedExport& e, QString* why);
 
-    // Runs the settling after every successful opening of a fund.
+    // Runs the settling after every successful opening of a fund by a user with the right to update.
     static void install(RuleContext& ctx);
 
 private:
