@@ -2,6 +2,7 @@
 #include "wiring/Commands.h"
 #include "wiring/MaintenanceCommands.h"
 #include "app/TFGlowny.h"
+#include "cycle/logic/PayrollExportRecovery.h"
 #include "data/FundOpening.h"
 #include "common/InstanceLock.h"
 #include "data/AccountingRules.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
         kzp::installFundRegisterRules(ctx);
         kzp::installUserRules(ctx);
         kzp::installDepartmentRules(ctx);
+        kzp::PayrollExportRecovery::install(ctx);
         const auto ledgerRules = kzp::installLedgerRules(ctx);
         const auto accountingRules = kzp::installAccountingRules(ctx);
 

@@ -69,11 +69,11 @@ QMenu* journalMenu(Dialogs& dialogs, const Session& session, store::Cursor& curs
 {
     auto* menu = new QMenu(parent);
     menu->addAction(insertText, parent, [&dialogs, &session, &cursor] {
-        if (mayUpdate(session, dialogs))
+        if (updateRight::checkUpdateRight(session, dialogs))
             card::startInsert(dialogs, cursor);
     });
     menu->addAction(deleteText, parent, [&dialogs, &session, &cursor] {
-        if (mayUpdate(session, dialogs))
+        if (updateRight::checkUpdateRight(session, dialogs))
             card::startDelete(dialogs, cursor);
     });
     addSaveAndCancel(menu, dialogs, cursor, parent);

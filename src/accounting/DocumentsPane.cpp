@@ -167,7 +167,7 @@ void DocumentsPane::setReadOnly(bool readOnly)
 
 void DocumentsPane::toggleLock()
 {
-    if (!widgets::FieldEditor::commitFocused() || !mayUpdate(m_ctx.session, m_ctx.dialogs))
+    if (!widgets::FieldEditor::commitFocused() || !updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
         return;
     widgets::runCommand(m_ctx.dialogs, [this] { toggleDocumentLock(m_ctx.dm); });
 }

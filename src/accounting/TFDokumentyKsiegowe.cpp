@@ -109,7 +109,7 @@ void TFDokumentyKsiegowe::showEvent(QShowEvent* event)
 
 void TFDokumentyKsiegowe::openPosting()
 {
-    if (!widgets::FieldEditor::commitFocused() || !mayUpdate(m_ctx.session, m_ctx.dialogs))
+    if (!widgets::FieldEditor::commitFocused() || !updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
         return;
     TFKsiegowanieAuto posting(m_ctx, this);
     posting.exec();

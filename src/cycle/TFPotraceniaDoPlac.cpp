@@ -243,6 +243,14 @@ void TFPotraceniaDoPlac::prepare()
                                   widgets::gridColumn("KtoZmienil", QStringLiteral("Zmienił"), 6),
                                   widgets::gridColumn("IdentyfikatorPracownika", QStringLiteral("Id prac."), 6)});
     installDeductionDelegates(*m_grid, m_ctx);
+    // Without the right to update, the month's rows are only shown.
+    const bool mayUpdate = m_worksheet.mayUpdate();
+    m_grid->setEditable(mayUpdate);
+    QList<CursorNavigator::Button> navigation{CursorNavigator::First, CursorNavigator::Prior, CursorNavigator::Next,
+                                              CursorNavigator::Last};
+    if (mayUpdate)
+        navigation << CursorNavigator::Edit << CursorNavigator::Post << CursorNavigator::Cancel;
+    m_navigator->setVisibleButtons(navigation << CursorNavigator::Refresh);
     m_navigator->bindCursor(dm.TPotr);
     button(QStringLiteral("BitBtn1"))->setEnabled(dm.TKasy.field("CzyPlace").asBool());
     m_search->clear();

@@ -127,6 +127,8 @@ bool FundOpening::open()
     for (store::Cursor* c : {&dm.TWplaty, &dm.TWplatyRob, &dm.TCzlonkowie, &dm.TZyranci, &dm.TRaty, &dm.TRatyRob,
                              &dm.TPozyczki, &dm.TPozyczkiRob, &dm.TPotr, &dm.TPotrPoprzedniMc})
         c->refresh();
+    for (const auto& then : m_ctx.fundOpened)
+        then();
     return true;
 }
 

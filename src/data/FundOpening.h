@@ -17,7 +17,8 @@ public:
 
     // True when the fund is open. On false the user has been told why, except after answering No
     // to the question about the year's accounting tables. What was done before the failing step
-    // stays done; the report flag stays raised until the next successful opening.
+    // stays done; the report flag stays raised until the next successful opening. An opened fund
+    // then runs the work hung on RuleContext::fundOpened.
     bool open();
 
     // The look-up of the HR register KADRY.DB for the selected fund (run before TKadry opens):

@@ -2,6 +2,9 @@
 
 #include "data/BatchModes.h"
 
+#include <functional>
+#include <vector>
+
 namespace kzp {
 
 class Dialogs;
@@ -15,6 +18,9 @@ struct RuleContext {
     Session& session;
     Dialogs& dialogs;
     BatchModes batch;
+    // Work that follows every successful opening of a fund (settling an interrupted export to
+    // payroll), hung here by the units that own it.
+    std::vector<std::function<void()>> fundOpened;
 };
 
 } // namespace kzp

@@ -2,15 +2,22 @@
 
 #include "common/Dialogs.h"
 #include "data/Session.h"
+#include "store/StoreError.h"
 
-namespace kzp {
+namespace kzp::updateRight {
 
-bool mayUpdate(const Session& session, Dialogs& dialogs)
+bool checkUpdateRight(const Session& session, Dialogs& dialogs)
 {
     if (session.hasRight(RightUpdate))
         return true;
-    dialogs.error(NoUpdateRightCommand, UsersCheckCaption);
+    dialogs.error(Refusal, Caption);
     return false;
 }
 
-} // namespace kzp
+void requireUpdateRight(const Session& session)
+{
+    if (!session.hasRight(RightUpdate))
+        throw store::RuleError(Refusal);
+}
+
+} // namespace kzp::updateRight

@@ -27,6 +27,10 @@ struct HookFile {
     qint64 tailAt = 0;
     QByteArray originalTail;
     bool restore = false;
+    // For cutting the file to a number of records on closing; -1: not asked.
+    qint64 truncateTo = -1;
+    int headerLength = 0;
+    int recordLength = 0;
     bool closedCleanly = false;
 };
 
@@ -42,6 +46,14 @@ struct PendingOpen {
     QString libraryMessage;
 };
 thread_local PendingOpen* pending = nullptr;
+
+thread_local FileHooks::FaultInjector faults;
+
+// 0, or the errno a test wants the step to fail with.
+int injected(const HookFile* f, const char* step)
+{
+    return f->write && faults ? faults(step) : 0;
+}
 
 QString systemText(int error)
 {
@@ -141,6 +153,8 @@ SAFile hookOpen(const char* filename, const char* access)
     f->originalFixedPart = fixed.left(32);
     f->originalSize = st.st_size;
     f->tailAt = qint64(p->header.headerLength) + p->header.recordCount * qint64(p->header.recordLength);
+    f->headerLength = p->header.headerLength;
+    f->recordLength = p->header.recordLength;
     readAt(fd, f->tailAt, f->originalTail, int(qMin<qint64>(16, st.st_size - f->tailAt)));
     p->file = f;
     Q_UNUSED(access);
@@ -164,6 +178,10 @@ SAOffset hookRead(void* p, SAOffset size, SAOffset nmemb, SAFile file)
 SAOffset hookWrite(void* p, SAOffset size, SAOffset nmemb, SAFile file)
 {
     HookFile* f = of(file);
+    if (const int e = injected(f, "write")) {
+        note(f, QStringLiteral("błąd zapisu: %1").arg(systemText(e)));
+        return 0;
+    }
     const size_t n = fwrite(p, size_t(size), size_t(nmemb), f->fp);
     if (n != nmemb)
         note(f, QStringLiteral("błąd zapisu: %1").arg(systemText(errno)));
@@ -187,6 +205,10 @@ SAOffset hookTell(SAFile file)
 int hookFlush(SAFile file)
 {
     HookFile* f = of(file);
+    if (const int e = injected(f, "flush")) {
+        note(f, QStringLiteral("błąd zapisu: %1").arg(systemText(e)));
+        return EOF;
+    }
     const int rc = fflush(f->fp);
     if (rc != 0)
         note(f, QStringLiteral("błąd zapisu: %1").arg(systemText(errno)));
@@ -207,24 +229,52 @@ bool writeAt(int fd, qint64 at, const QByteArray& bytes)
     return true;
 }
 
+// The fixed part of the header as it was opened, with another record count.
+QByteArray fixedPartWithCount(const QByteArray& fixed, qint64 records)
+{
+    QByteArray bytes = fixed;
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = char((quint64(records) >> (8 * i)) & 0xff);
+    return bytes;
+}
+
 int hookClose(SAFile file)
 {
     HookFile* f = of(file);
-    bool ok = fflush(f->fp) == 0;
-    if (!ok)
+    bool ok = true;
+    if (const int e = injected(f, "flush")) {
+        ok = false;
+        note(f, QStringLiteral("błąd zapisu: %1").arg(systemText(e)));
+    } else if (fflush(f->fp) != 0) {
+        ok = false;
         note(f, QStringLiteral("błąd zapisu: %1").arg(systemText(errno)));
+    }
     if (f->write) {
-        if (f->restore || f->failed) {
+        if (f->truncateTo >= 0) {
+            const qint64 end = qint64(f->headerLength) + f->truncateTo * qint64(f->recordLength);
+            const int e = injected(f, "truncate");
+            ok = e == 0 && writeAt(f->fd, 0, fixedPartWithCount(f->originalFixedPart, f->truncateTo))
+                 && writeAt(f->fd, end, QByteArray(1, '\x1a')) && ftruncate(f->fd, off_t(end + 1)) == 0;
+            if (!ok)
+                note(f, QStringLiteral("nie udało się obciąć pliku: %1").arg(systemText(e ? e : errno)));
+        } else if (f->restore || f->failed) {
             // Put the file back byte for byte: rows were only appended and the header's fixed part
             // (record count, date of change) rewritten.
-            ok = writeAt(f->fd, 0, f->originalFixedPart) && writeAt(f->fd, f->tailAt, f->originalTail)
-                 && ftruncate(f->fd, off_t(f->originalSize)) == 0;
-            if (!ok)
-                note(f, QStringLiteral("nie udało się przywrócić pliku: %1").arg(systemText(errno)));
+            const int e = injected(f, "truncate");
+            const bool restored = e == 0 && writeAt(f->fd, 0, f->originalFixedPart)
+                                  && writeAt(f->fd, f->tailAt, f->originalTail)
+                                  && ftruncate(f->fd, off_t(f->originalSize)) == 0;
+            // A failed write before does not matter once the file is back as it was.
+            ok = restored;
+            if (!restored)
+                note(f, QStringLiteral("nie udało się przywrócić pliku: %1").arg(systemText(e ? e : errno)));
         }
-        if (fsync(f->fd) != 0) {
+        const int e = injected(f, "sync");
+        if (e != 0 || fsync(f->fd) != 0) {
             ok = false;
-            note(f, QStringLiteral("błąd zapisu na dysk: %1").arg(systemText(errno)));
+            note(f, QStringLiteral("błąd zapisu na dysk: %1").arg(systemText(e ? e : errno)));
+        } else {
+            injected(f, "synced");
         }
     }
     f->closedCleanly = ok;
@@ -348,9 +398,19 @@ void FileHooks::restoreOnClose(HookFile* file)
     file->restore = true;
 }
 
+void FileHooks::truncateOnClose(HookFile* file, qint64 records)
+{
+    file->truncateTo = records;
+}
+
+void FileHooks::setFaultInjector(FaultInjector injector)
+{
+    faults = std::move(injector);
+}
+
 bool FileHooks::closedCleanly(const HookFile* file)
 {
-    return file->closedCleanly && (!file->failed || file->restore);
+    return file->closedCleanly && (!file->failed || file->restore || file->truncateTo >= 0);
 }
 
 void FileHooks::release(HookFile* file)

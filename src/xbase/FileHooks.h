@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
-
 
 namespace xbase {
 
@@ -40,9 +40,19 @@ public:
     // Closing: the next close of the file truncates it back to its size at opening and rewrites its
     // original header, so that rows appended since leave no trace.
     static void restoreOnClose(HookFile* file);
+    // Closing: the next close of the file cuts it to its first `records` records (header count,
+    // end-of-file mark), whatever was appended before it was opened.
+    static void truncateOnClose(HookFile* file, qint64 records);
     // After the close: true when the file was made durable (or restored) without an error.
     static bool closedCleanly(const HookFile* file);
     static void release(HookFile* file);
+
+    // For tests that make the disk fail: called before every write, flush, sync and truncation of a
+    // table file opened for writing (step "write", "flush", "sync", "truncate") and once after its
+    // final sync ("synced"); an answer other than 0 makes that step fail with that errno ("synced"
+    // cannot fail). Empty: nothing fails. For this thread only.
+    using FaultInjector = std::function<int(const char* step)>;
+    static void setFaultInjector(FaultInjector injector);
 };
 
 } // namespace xbase

@@ -1,6 +1,9 @@
 #include "xbase/FileNames.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace xbase {
 
@@ -27,6 +30,19 @@ QStringList findFiles(const QString& folder, const QString& pattern)
     for (const QString& entry : dir.entryList()) // name filters ignore letter case by default
         result << QDir::cleanPath(dir.filePath(entry));
     return result;
+}
+
+QString linkOutOfFolder(const QString& path)
+{
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return QString();
+    const QFileInfo link(path);
+    const QString target = link.canonicalFilePath(); // empty when the link leads nowhere
+    if (target.isEmpty())
+        return link.symLinkTarget().isEmpty() ? path : link.symLinkTarget();
+    const QString folder = QFileInfo(link.absolutePath()).canonicalFilePath();
+    return QFileInfo(target).absolutePath() == folder ? QString() : target;
 }
 
 } // namespace xbase

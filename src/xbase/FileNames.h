@@ -12,4 +12,9 @@ QString findFile(const QString& folder, const QString& name);
 // case, sorted by name.
 QStringList findFiles(const QString& folder, const QString& pattern);
 
+// When `path` is a symbolic link (by lstat) that leads to a file outside its own folder, or to
+// nothing that can be resolved: where it leads (the link's text when it cannot be resolved).
+// Empty for a plain file, a missing file, or a link that stays in the folder.
+QString linkOutOfFolder(const QString& path);
+
 } // namespace xbase

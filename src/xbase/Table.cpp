@@ -371,6 +371,23 @@ void Table::close()
         throw Error(Error::Kind::WriteFailed, QStringLiteral("Błąd zapisu pliku %1").arg(m_path));
 }
 
+void Table::truncateAndClose(qint64 records)
+{
+    requireWritable();
+    if (records < 0 || records > recordCount())
+        throw Error(Error::Kind::WriteFailed,
+                    QStringLiteral("Plik %1 nie ma %2 rekordów do zachowania").arg(m_path).arg(records));
+    FileHooks::truncateOnClose(m_file, records);
+    DBFClose(dbf(m_handle));
+    m_handle = nullptr;
+    m_appended = 0;
+    if (!FileHooks::closedCleanly(m_file)) {
+        QString reason;
+        FileHooks::failed(m_file, &reason);
+        throw Error(Error::Kind::WriteFailed, QStringLiteral("Błąd zapisu pliku %1: %2").arg(m_path, reason));
+    }
+}
+
 void Table::abandon()
 {
     finish(false);

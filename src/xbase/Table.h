@@ -118,6 +118,9 @@ public:
     void close();
     // Closes the table and puts the file back as it was opened.
     void abandon();
+    // Closes the table cut to its first `records` records (at most as many as it holds), with the
+    // header's count to match, written through to the disk. A failure is an Error.
+    void truncateAndClose(qint64 records);
 
 private:
     int checkedIndex(const QString& name) const;

@@ -1,5 +1,6 @@
 #include "DeductionsFixture.h"
 
+#include "cycle/logic/PayrollExportRecovery.h"
 #include "data/FundOpening.h"
 #include "data/TableNames.h"
 #include "support/FundFixture.h"
@@ -16,6 +17,7 @@ FundWorld::FundWorld(const QString& workDir)
     session.users = {session.currentUser};
     ctx = std::make_unique<RuleContext>(RuleContext{*dm, session, dialogs, {}});
     FundOpening::installHrRegisterRule(*ctx);
+    PayrollExportRecovery::install(*ctx);
     rules = installLedgerRules(*ctx);
 }
 

@@ -1,7 +1,8 @@
 // The export of installments to the payroll's BAZA.DBF: what is written and marked, and that a
 // file that cannot be used, or a failure half-way, leaves both sides as they were.
-#include "DeductionsFixture.h"
+#include "ExportFixture.h"
 
+#include "cycle/logic/DeductionsWorksheet.h"
 #include "cycle/logic/PayrollExport.h"
 #include "xbase/Table.h"
 
@@ -15,51 +16,6 @@
 
 namespace kzp::test {
 namespace {
-
-const QList<xbase::FieldSpec> PayrollColumns{{"B_NRP", 'N', 6},    {"B_KS", 'C', 1},      {"B_NRS", 'C', 5},
-                                             {"B_DATWO", 'D', 8},  {"B_DATWD", 'D', 8},   {"B_WAR", 'N', 10, 2},
-                                             {"B_NAZW", 'C', 30},  {"B_LISTA", 'N', 4}};
-
-class Export : public Deductions {
-public:
-    void SetUp() override
-    {
-        Deductions::SetUp();
-        FundSetup setup;
-        setup.payroll = true;
-        makeFund(setup);
-        QDir(workDir()).mkpath("place");
-    }
-
-    QString payroll(const QString& name = QStringLiteral("BAZA.DBF")) const
-    {
-        return QDir(workDir()).filePath("place/" + name);
-    }
-    // A payroll table already holding one row of the payroll's own.
-    void makePayrollTable(const QList<xbase::FieldSpec>& columns = PayrollColumns,
-                          const QString& name = QStringLiteral("BAZA.DBF"))
-    {
-        xbase::Table::create(payroll(name), columns);
-        xbase::Table t(payroll(name), {true, true});
-        const qint64 row = t.appendRow();
-        t.setInteger(row, "B_NRP", 999);
-        t.setText(row, "B_KS", "S");
-        t.close();
-    }
-    QByteArray bytes(const QString& file) const
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void touch(const QString& file) const
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("ntx");
-    }
-
-    PayrollExport::Result exportInstallments() { return PayrollExport(ctx()).run(); }
-};
 
 TEST_F(Export, AppendsEachUnexportedInstallmentAndMarksIt)
 {
@@ -104,7 +60,8 @@ TEST_F(Export, AppendsEachUnexportedInstallmentAndMarksIt)
     Q_UNUSED(first);
     Q_UNUSED(second);
     ASSERT_EQ(dialogs().shown().size(), 1);
-    EXPECT_EQ(dialogs().last().text, QStringLiteral("Do systemu PLACE  przerzucono potrącenia na kwotę:\n1384,75 zł\n"));
+    EXPECT_EQ(dialogs().last().text,
+              QStringLiteral("Do systemu PLACE  przerzucono potrącenia na kwotę:\n1384,75 zł\nPrzeniesiono pozycji: 2\n"));
     EXPECT_EQ(dialogs().last().caption, PayrollExport::DoneCaption);
     EXPECT_EQ(dialogs().last().icon, Dialogs::Icon::Information);
     EXPECT_FALSE(QFile::exists(payroll("BAZA.NTX")));
@@ -114,7 +71,8 @@ TEST_F(Export, AppendsEachUnexportedInstallmentAndMarksIt)
     dialogs().clear();
     EXPECT_EQ(exportInstallments().rows, 0);
     EXPECT_EQ(xbase::Table(payroll()).recordCount(), 3);
-    EXPECT_EQ(dialogs().last().text, QStringLiteral("Do systemu PLACE  przerzucono potrącenia na kwotę:\n0 zł\n"));
+    EXPECT_EQ(dialogs().last().text,
+              QStringLiteral("Do systemu PLACE  przerzucono potrącenia na kwotę:\n0 zł\nPrzeniesiono pozycji: 0\n"));
 }
 
 TEST_F(Export, APayrollTableNamedInSmallLettersIsFound)
@@ -240,10 +198,109 @@ TEST_F(Export, RegisteredInstallmentsAreNotSentAndIndexFilesThatStayAreReported)
     EXPECT_EQ(xbase::Table(payroll()).recordCount(), 2);
     const QStringList texts = dialogs().texts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], QStringLiteral("Do systemu PLACE  przerzucono potrącenia na kwotę:\n20 zł\n"
+    EXPECT_EQ(texts[0], QStringLiteral("Do systemu PLACE  przerzucono potrącenia na kwotę:\n20 zł\nPrzeniesiono pozycji: 1\n"
                                        "\nRaty zarejestrowane już w KASIE (status Z) nie zostały przeniesione: 1"));
     EXPECT_EQ(texts[1], PayrollExport::IndexFilesLeft);
     EXPECT_EQ(dialogs().last().caption, PayrollExport::IndexFilesCaption);
+}
+
+TEST_F(Export, InstallmentsThePayrollFileHoldsForTheMonthAreNeverSentAgain)
+{
+    makePayrollTable();
+    const int a = addMember({"Adamczyk"});
+    const int b = addMember({"Baran"});
+    addDeduction(a, "30", 150);
+    addDeduction(b, "30", 99.5);
+    refresh();
+    ASSERT_TRUE(exportInstallments().done);
+
+    // "Kasuj (S) " warns that the exported rows stay in the payroll's file.
+    dialogs().clear();
+    dialogs().answer(Dialogs::Yes);
+    ASSERT_TRUE(DeductionsWorksheet(ctx()).deleteAll());
+    ASSERT_EQ(dialogs().shown().size(), 1);
+    EXPECT_EQ(dialogs().shown()[0].text, DeductionsWorksheet::DeleteAllQuestion + DeductionsWorksheet::exportedNote(2));
+    EXPECT_TRUE(dialogs().shown()[0].text.contains("BAZA.DBF"));
+
+    // Generated again, with a new member; the file also holds rows of the new member that are not
+    // his installment of the month: another component code, another month.
+    const int c = addMember({"Cieślak"});
+    addDeduction(a, "30", 150);
+    addDeduction(b, "30", 99.5);
+    addDeduction(c, "30", 20);
+    {
+        xbase::Table t(payroll(), {true, true});
+        const struct {
+            const char* code;
+            QDate date;
+        } others[] = {{"700", QDate(2003, 6, 30)}, {"613", QDate(2003, 5, 31)}};
+        for (const auto& o : others) {
+            const qint64 row = t.appendRow();
+            t.setInteger(row, "B_NRP", 500 + c);
+            t.setText(row, "B_NRS", o.code);
+            t.setDate(row, "B_DATWO", o.date);
+        }
+        t.close();
+    }
+    refresh();
+    dialogs().clear();
+    const PayrollExport::Result r = exportInstallments();
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(r.refused, 2);
+    EXPECT_EQ(payrollNumbers(), (QList<qint64>{999, 500 + a, 500 + b, 500 + c, 500 + c, 500 + c}));
+    EXPECT_EQ(deductions(), (QList<QVariantList>{{a, "30", 150.0, QVariant()},
+                                                 {b, "30", 99.5, QVariant()},
+                                                 {c, "30", 20.0, "P"}}));
+    ASSERT_EQ(dialogs().shown().size(), 2);
+    const Dialogs::Message refused = dialogs().shown()[0];
+    EXPECT_EQ(refused.caption, PayrollExport::RefusedCaption);
+    EXPECT_TRUE(refused.text.contains(payroll())) << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("Osoba %1 (nr %2): 150 zł").arg(a).arg(500 + a)))
+        << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("Osoba %1 (nr %2): 99,5 zł").arg(b).arg(500 + b)));
+    EXPECT_FALSE(refused.text.contains(QStringLiteral("Osoba %1 ").arg(c)));
+    EXPECT_TRUE(dialogs().last().text.endsWith(QStringLiteral("Przeniesiono pozycji: 1\n")));
+}
+
+TEST_F(Export, APayrollFileThatLinksOutOfThePayrollFolderIsRefused)
+{
+    QDir(workDir()).mkpath("elsewhere");
+    xbase::Table::create(QDir(workDir()).filePath("elsewhere/BAZA.DBF"), PayrollColumns);
+    xbase::Table::create(payroll("KOPIA.DBF"), PayrollColumns);
+    struct Case {
+        const char* name;
+        QString target; // what place/BAZA.DBF links to
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a file of another folder", QDir(workDir()).filePath("elsewhere/BAZA.DBF"), true},
+        {"the same by a relative path", QStringLiteral("../elsewhere/BAZA.DBF"), true},
+        {"nothing", QStringLiteral("../elsewhere/NIC.DBF"), true},
+        {"a file of the payroll folder", QStringLiteral("KOPIA.DBF"), false},
+    };
+    const int a = addMember({"Adamczyk"});
+    addDeduction(a, "30", 10);
+    refresh();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(payroll());
+        ASSERT_TRUE(QFile::link(c.target, payroll()));
+        const QByteArray outside = bytes(QDir(workDir()).filePath("elsewhere/BAZA.DBF"));
+        dialogs().clear();
+        const PayrollExport::Result r = exportInstallments();
+        EXPECT_EQ(r.done, !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(dialogs().shown().size(), 1);
+            EXPECT_EQ(dialogs().last().icon, Dialogs::Icon::Error);
+            EXPECT_TRUE(dialogs().last().text.contains(payroll())) << dialogs().last().text.toStdString();
+            EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("spoza folderu płac")));
+            EXPECT_EQ(bytes(QDir(workDir()).filePath("elsewhere/BAZA.DBF")), outside);
+            EXPECT_EQ(deductions("\"Status\" IS NOT NULL").size(), 0);
+        } else {
+            EXPECT_EQ(xbase::Table(payroll("KOPIA.DBF")).recordCount(), 1);
+        }
+    }
 }
 
 TEST_F(Export, AFundWithoutPayrollDoesNotExport)

@@ -136,6 +136,41 @@ TEST_F(Generation, ContributionsAndEntryFeesFollowTheMembersRecord)
     EXPECT_EQ(dated[0], (QVariantList{"2003-06-20", "Baran Ewa", dated[0][2]}));
 }
 
+TEST_F(Generation, ASuspensionCoversTheMonthWhenItReachesItsLastDay)
+{
+    makeFund();
+    struct Case {
+        const char* name;
+        QDate from;
+        QDate to;
+        bool suspended;
+    };
+    const Case cases[] = {
+        {"ends on the month's last day", QDate(2003, 5, 1), QDate(2003, 6, 30), true},
+        {"ends the day before", QDate(2003, 5, 1), QDate(2003, 6, 29), false},
+        {"starts on the month's last day", QDate(2003, 6, 30), QDate(2003, 8, 31), true},
+        {"starts the day after", QDate(2003, 7, 1), QDate(2003, 8, 31), false},
+        {"is one day, the last", QDate(2003, 6, 30), QDate(2003, 6, 30), true},
+    };
+    QList<int> members;
+    for (const Case& c : cases) {
+        const int m = addMember({QString::fromLatin1(c.name), "Jan", 0, true, {}, c.from, c.to});
+        addContribution(m, "10", 50); // no entry fee due
+        members << m;
+    }
+    const DeductionGeneration::Result r = generate();
+    int charged = 0;
+    for (int i = 0; i < members.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QList<QVariantList> contribution =
+            rows(potrTable(), {"Kwota"}, QStringLiteral("\"IdentyfikatorPracownika\" = %1").arg(members[i]));
+        ASSERT_EQ(contribution.size(), 1);
+        EXPECT_EQ(contribution[0][0].isNull(), cases[i].suspended) << contribution[0][0].toString().toStdString();
+        charged += cases[i].suspended ? 0 : 1;
+    }
+    EXPECT_DOUBLE_EQ(r.contributions, 30.0 * charged);
+}
+
 TEST_F(Generation, AFundWithoutAContributionAmountChargesOnlyMembersWithTheirOwn)
 {
     FundSetup setup;
@@ -219,6 +254,9 @@ TEST_F(Generation, ARowTheTableRefusesEndsTheRunKeepingTheRowsBeforeIt)
     EXPECT_EQ(generated(), (QSet<QString>{row(a, "20", "30"), row(a, "10", "50"), row(b, "20", "30")}));
     ASSERT_EQ(dialogs().shown().size(), 1) << "the row's error and no summary";
     EXPECT_EQ(dialogs().last().caption, DeductionGeneration::RowErrorCaption);
+    // The clerk reads a Polish sentence naming the fund's file; the engine's words come after it.
+    EXPECT_TRUE(dialogs().last().text.startsWith(QStringLiteral("Dane naruszają ograniczenie tabeli (kasa Kas1, plik ")))
+        << dialogs().last().text.toStdString();
     EXPECT_TRUE(dialogs().last().text.contains("disk I/O error"));
     EXPECT_FALSE(db.inTransaction());
 

@@ -5,13 +5,18 @@
 
 #include "cycle/TFPotraceniaDoPlac.h"
 #include "cycle/TfrmGenerujPotracenia.h"
+#include "cycle/logic/DeductionGeneration.h"
 #include "cycle/logic/DeductionRules.h"
 #include "cycle/logic/DeductionsWorksheet.h"
 #include "cycle/logic/LedgerRegistration.h"
+#include "cycle/logic/PayrollExport.h"
+#include "data/UpdateRight.h"
+#include "xbase/Table.h"
 #include "widgets/CursorGrid.h"
 #include "widgets/CursorNavigator.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +162,70 @@ TEST_F(Worksheet, SingleRowsObeyTheTablesRules)
     window->deleteCurrentRow();
     EXPECT_EQ(dialogs().last().text, DeductionRules::ClosedOnDelete);
     EXPECT_EQ(deductions().size(), 2);
+}
+
+TEST_F(Worksheet, ABrowsingUserSeesTheMonthButChangesNothing)
+{
+    FundSetup setup;
+    setup.payroll = true;
+    open(setup);
+    QDir(workDir()).mkpath("place");
+    xbase::Table::create(QDir(workDir()).filePath("place/BAZA.DBF"), {{"B_NRP", 'N', 6},
+                                                                      {"B_KS", 'C', 1},
+                                                                      {"B_NRS", 'C', 5},
+                                                                      {"B_DATWO", 'D', 8},
+                                                                      {"B_DATWD", 'D', 8},
+                                                                      {"B_WAR", 'N', 10, 2}});
+    addDeduction(adam, "30", 120);
+    addDeduction(left, "30", 50, "P");
+    refresh();
+    ctx().session.currentUser.rights[RightUpdate] = false;
+    window->prepare();
+    EXPECT_FALSE(window->grid()->isEditable());
+    EXPECT_FALSE(window->navigator()->button(widgets::CursorNavigator::Edit)->isVisible());
+    const QList<QVariantList> before = deductions();
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Generuj", [&] { button("BBDopisz")->click(); }},
+        {"Kasuj (--)", [&] { button("BBKasuj")->click(); }},
+        {"Kasuj (S) ", [&] { button("BBKasujAll")->click(); }},
+        {"Export do PLACE", [&] { button("BitBtn1")->click(); }},
+        {"the generation itself", [&] { DeductionGeneration(ctx()).run(QDate(2003, 6, 30)); }},
+        {"editing a row",
+         [&] {
+             ASSERT_TRUE(dm().TPotr.locate("IdentyfikatorPracownika", {adam}));
+             window->navigator()->trigger(widgets::CursorNavigator::Edit);
+         }},
+        {"deleting a row",
+         [&] {
+             ASSERT_TRUE(dm().TPotr.locate("IdentyfikatorPracownika", {adam}));
+             window->deleteCurrentRow();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs().clear();
+        c.act();
+        ASSERT_EQ(dialogs().shown().size(), 1) << dialogs().texts().join('|').toStdString();
+        EXPECT_EQ(dialogs().last().text, QStringLiteral("Nie masz uprawnień do aktualizacji !!!"));
+        EXPECT_EQ(dialogs().last().icon, Dialogs::Icon::Error);
+        EXPECT_EQ(deductions(), before);
+        EXPECT_FALSE(dm().TPotr.isEditing());
+        EXPECT_FALSE(ctx().batch.worksheet);
+    }
+    EXPECT_EQ(xbase::Table(QDir(workDir()).filePath("place/BAZA.DBF")).recordCount(), 0);
+
+    // The same window lets a user with the right work.
+    ctx().session.currentUser.rights[RightUpdate] = true;
+    window->prepare();
+    EXPECT_TRUE(window->grid()->isEditable());
+    dialogs().clear();
+    button("BitBtn1")->click();
+    EXPECT_EQ(xbase::Table(QDir(workDir()).filePath("place/BAZA.DBF")).recordCount(), 1);
 }
 
 TEST_F(Worksheet, DeletingUnregisteredRowsKeepsExportedAndRegisteredOnes)

@@ -107,7 +107,7 @@ MonthlyPosting::Result MonthlyPosting::run(const QDate& postingDate)
         result.outcome = Outcome::WrongMonth;
         return result;
     }
-    if (!mayUpdate(m_ctx.session, dialogs)) {
+    if (!updateRight::checkUpdateRight(m_ctx.session, dialogs)) {
         result.outcome = Outcome::NoRight;
         return result;
     }

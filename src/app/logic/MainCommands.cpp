@@ -25,7 +25,7 @@ QString refusalText(int right)
     case RightBrowse:
         return QStringLiteral("Nie masz uprawnień do podglądu !!!");
     case RightUpdate:
-        return NoUpdateRightCommand;
+        return updateRight::Refusal;
     default:
         return QString();
     }

@@ -8,8 +8,10 @@
 #include "data/BatchModes.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
 
@@ -157,6 +159,8 @@ DeductionGeneration::Result DeductionGeneration::run(const QDate& date, const Pr
 {
     Result result;
     TDM& dm = m_ctx.dm;
+    if (!updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
+        return result;
     const DeductionMonth month = DeductionMonth::of(m_ctx.session);
     if (DeductionMonth::isClosed(dm, month)) {
         m_ctx.dialogs.error(ClosedMonth, QStringLiteral("Kontrola operacji."));
@@ -239,7 +243,7 @@ DeductionGeneration::Result DeductionGeneration::run(const QDate& date, const Pr
         } catch (const store::RuleError& e) {
             error = e.message();
         } catch (const store::StoreError& e) {
-            error = e.message();
+            error = store::describeStoreError(e);
         }
         // What was written before a refused row stays (unless the database itself gave the
         // transaction up, in which case nothing was written).

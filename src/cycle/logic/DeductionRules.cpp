@@ -4,6 +4,7 @@
 #include "data/CommonRules.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/Cursor.h"
 
 namespace kzp {
@@ -54,6 +55,7 @@ void DeductionRules::beforeEdit(store::Cursor& c)
 {
     if (m_ctx.batch.worksheet)
         return;
+    updateRight::requireUpdateRight(m_ctx.session);
     if (transferred(c))
         throw store::RuleError(TransferredOnEdit);
 }
@@ -62,6 +64,7 @@ void DeductionRules::beforeDelete(store::Cursor& c)
 {
     if (m_ctx.batch.worksheet)
         return;
+    updateRight::requireUpdateRight(m_ctx.session);
     if (rules::inClosedMonth(m_ctx.dm, c.field("DataOperacji").asDate()))
         throw store::RuleError(ClosedOnDelete);
     if (transferred(c))

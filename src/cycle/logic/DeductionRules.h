@@ -16,6 +16,7 @@ struct RuleContext;
 // object lives:
 //  - before a post, a row dated on or before the fund's closing date (or without a date) is refused,
 //    also in the worksheet's batch mode;
+//  - outside batch mode, only a user with the right to update may change or delete a row;
 //  - outside batch mode, a row exported ("P") or registered ("Z") can be neither changed nor
 //    deleted, a row in a closed month cannot be deleted, and a deletion is asked first;
 //  - outside batch mode, after a post or a deletion the worksheet's totals are worked out again.

@@ -6,7 +6,9 @@
 #include "cycle/logic/GeneratedLedgerRows.h"
 #include "data/BatchModes.h"
 #include "data/RuleContext.h"
+#include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
@@ -82,9 +84,16 @@ void DeductionsWorksheet::search(const QString& text)
     potr.findNearest({text});
 }
 
+bool DeductionsWorksheet::mayUpdate() const
+{
+    return m_ctx.session.hasRight(RightUpdate);
+}
+
 bool DeductionsWorksheet::generate(const std::function<void()>& showWindow)
 {
     TDM& dm = m_ctx.dm;
+    if (!updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
+        return false;
     if (DeductionMonth::isClosed(dm, DeductionMonth::of(m_ctx.session))) {
         m_ctx.dialogs.error(ClosedForGeneration, QStringLiteral("Kontrola operacji."));
         return false;
@@ -125,6 +134,8 @@ bool DeductionsWorksheet::deleteUnregistered(const Progress& progress, const Swi
 {
     TDM& dm = m_ctx.dm;
     store::Cursor& potr = dm.TPotr;
+    if (!updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
+        return false;
     potr.checkBrowseMode();
     if (!m_ctx.dialogs.askYesNo(DeleteUnregisteredQuestion, DeleteCaption))
         return false;
@@ -149,16 +160,24 @@ bool DeductionsWorksheet::deleteAll(const Switch& showWarning, const Progress& p
 {
     TDM& dm = m_ctx.dm;
     store::Cursor& potr = dm.TPotr;
+    if (!updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
+        return false;
     potr.checkBrowseMode();
     const DeductionMonth month = DeductionMonth::of(m_ctx.session);
     if (DeductionMonth::isClosed(dm, month)) {
         m_ctx.dialogs.error(ClosedForDeletion, QStringLiteral("Kontrola operacji."));
         return false;
     }
+    // Rows sent to payroll stay in its file: the clerk is told before he agrees.
+    QString question = DeleteAllQuestion;
+    const int exported = int(sqlScalar(dm.database(), QStringLiteral("SELECT count(*) FROM %1 WHERE trim(\"Status\") = 'P'")
+                                                          .arg(store::Tables(dm.database()).qualified(potr.table()))));
+    if (exported > 0)
+        question += exportedNote(exported);
     bool yes;
     {
         Lowered warning(showWarning);
-        yes = m_ctx.dialogs.askYesNo(DeleteAllQuestion, DeleteCaption);
+        yes = m_ctx.dialogs.askYesNo(question, DeleteCaption);
     }
     if (!yes)
         return false;

@@ -26,6 +26,13 @@ public:
     static inline const QString DeleteAllQuestion =
         QStringLiteral(" Uwaga !\n Czy skasować wszystkie wygenerowane pozycje\n nawet te ze STATUSEM czyli zarejetrowane "
                        "w KASIE ?");
+    // What the question of "Kasuj (S) " adds when rows were exported.
+    static QString exportedNote(int rows)
+    {
+        return QStringLiteral("\n\n Pozycje ze statusem P (%1) są już w pliku BAZA.DBF systemu PŁACE;\n skasowanie ich "
+                              "tutaj nie usuwa ich z płac, a ponowny eksport ich nie prześle.")
+            .arg(rows);
+    }
 
     using Progress = std::function<void(int done, int total)>;
     using Switch = std::function<void(bool)>;
@@ -47,6 +54,9 @@ public:
 
     // The row at or after the typed surname.
     void search(const QString& text);
+
+    // Whether the logged-in user may change the month's rows; without it the worksheet only shows them.
+    bool mayUpdate() const;
 
     // Runs `showWindow` (the generation window) under the worksheet's batch mode with the table in
     // member order, unless the month is closed; the totals are worked out again afterwards.

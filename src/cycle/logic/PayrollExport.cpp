@@ -3,18 +3,22 @@
 #include "common/Dialogs.h"
 #include "cycle/logic/DeductionMonth.h"
 #include "cycle/logic/DeductionRules.h"
+#include "cycle/logic/ExportJournal.h"
+#include "cycle/logic/PayrollExportRecovery.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Tables.h"
-#include "store/Transaction.h"
 #include "xbase/FileNames.h"
 #include "xbase/Table.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QVector>
 
 namespace kzp {
@@ -26,7 +30,51 @@ struct Installment {
     int number = 0;
     QDate date;
     double amount = 0;
+    QString name;
 };
+
+// How many refused installments the message names one by one.
+constexpr int NamedAtMost = 15;
+
+// The employee numbers the payroll file holds for the month under the installment code.
+QSet<qint64> numbersInFile(const xbase::Table& t, const QString& code, const DeductionMonth& month)
+{
+    QSet<qint64> result;
+    const int nrp = t.fieldIndex(QStringLiteral("B_NRP")), nrs = t.fieldIndex(QStringLiteral("B_NRS")),
+              datwo = t.fieldIndex(QStringLiteral("B_DATWO"));
+    const QString ours = code.trimmed();
+    for (qint64 row = 0; row < t.recordCount(); ++row) {
+        if (t.isDeleted(row))
+            continue;
+        try {
+            const QString written = t.text(row, nrs).trimmed();
+            // The field may be narrower than the code: what fits of it.
+            if (written.isEmpty() || !ours.startsWith(written))
+                continue;
+            const QDate date = t.date(row, datwo);
+            if (date.year() == month.year && date.month() == month.month)
+                result.insert(t.integer(row, nrp));
+        } catch (const xbase::Error&) {
+            // a row of the payroll's own that is not ours to read
+        }
+    }
+    return result;
+}
+
+QString refusedText(const QList<Installment>& refused, const QString& file)
+{
+    QString text = QStringLiteral("Te raty są już w pliku %1 (ten sam miesiąc, pracownik i kod składnika) i nie "
+                                  "zostały przeniesione ponownie:\n")
+                       .arg(file);
+    for (int i = 0; i < refused.size() && i < NamedAtMost; ++i)
+        text += QStringLiteral("  %1 (nr %2): %3 zł\n")
+                    .arg(refused[i].name)
+                    .arg(refused[i].number)
+                    .arg(generalNumber(refused[i].amount));
+    if (refused.size() > NamedAtMost)
+        text += QStringLiteral("  ... i jeszcze %1\n").arg(refused.size() - NamedAtMost);
+    return text;
+}
 
 } // namespace
 
@@ -38,10 +86,10 @@ QString PayrollExport::payrollFile(const QString& name) const
     return xbase::findFile(QDir(workDir).absoluteFilePath(folder), name);
 }
 
-QString PayrollExport::doneText(double sum)
+QString PayrollExport::doneText(double sum, int rows)
 {
     return QStringLiteral("Do systemu PLACE  przerzucono potrącenia na kwotę:\n") + generalNumber(sum)
-           + QStringLiteral(" zł\n");
+           + QStringLiteral(" zł\n") + QStringLiteral("Przeniesiono pozycji: %1\n").arg(rows);
 }
 
 PayrollExport::Result PayrollExport::run(const Progress& progress)
@@ -50,20 +98,28 @@ PayrollExport::Result PayrollExport::run(const Progress& progress)
     TDM& dm = m_ctx.dm;
     Dialogs& dialogs = m_ctx.dialogs;
     store::Cursor& fund = dm.TKasy;
+    if (!updateRight::checkUpdateRight(m_ctx.session, dialogs))
+        return result;
     if (!fund.field("CzyPlace").asBool()) {
         dialogs.error(NoPayroll, QStringLiteral("Kontrola operacji."));
         return result;
     }
     dm.TPotr.checkBrowseMode();
+    // An export interrupted before is settled first: its rows are either in the file and marked,
+    // or out of it, before anything is appended again.
+    if (!PayrollExportRecovery(m_ctx).run())
+        return result;
+
     store::Database& db = dm.database();
     const store::Tables tables(db);
     const QString potr = tables.qualified(dm.TPotr.table());
+    const DeductionMonth month = DeductionMonth::of(m_ctx.session);
 
-    QVector<Installment> rows;
+    QList<Installment> rows;
     {
         store::Statement q = db.prepare(QStringLiteral("SELECT rowid, \"NrPracownika\", \"DataOperacji\", \"Kwota\", "
-                                                       "coalesce(\"Status\", '') FROM %1 WHERE \"Operacja\" = '30' "
-                                                       "ORDER BY \"Nazwisko\", \"Identyfikator\", \"IdentyfikatorPracownika\"")
+                                                       "coalesce(\"Status\", ''), \"Nazwisko\" FROM %1 WHERE \"Operacja\" = "
+                                                       "'30' ORDER BY \"Nazwisko\", \"Identyfikator\", \"IdentyfikatorPracownika\"")
                                             .arg(potr));
         while (q.step()) {
             const QString status = q.text(4).trimmed();
@@ -76,6 +132,7 @@ PayrollExport::Result PayrollExport::run(const Progress& progress)
             i.number = int(q.int64(1));
             i.date = q.isNull(2) ? QDate() : QDate::fromString(q.text(2), Qt::ISODate);
             i.amount = q.real(3);
+            i.name = q.text(5).trimmed();
             rows << i;
         }
     }
@@ -83,10 +140,18 @@ PayrollExport::Result PayrollExport::run(const Progress& progress)
     for (const Installment& i : rows)
         DeductionRules::checkPostDate(m_ctx, i.date);
 
+    const QString path = payrollFile(QStringLiteral("BAZA.DBF"));
+    const QString elsewhere = xbase::linkOutOfFolder(path);
+    if (!elsewhere.isEmpty()) {
+        dialogs.error(QStringLiteral("Plik %1 jest dowiązaniem do pliku spoza folderu płac (%2).\n"
+                                     "Eksport do takiego pliku nie zostanie wykonany.")
+                          .arg(path, elsewhere),
+                      OpenFailedCaption);
+        return result;
+    }
     std::unique_ptr<xbase::Table> payroll;
     try {
-        payroll = std::make_unique<xbase::Table>(payrollFile(QStringLiteral("BAZA.DBF")),
-                                                 xbase::Table::Options{true, true});
+        payroll = std::make_unique<xbase::Table>(path, xbase::Table::Options{true, true});
         payroll->require({{"B_NRP", xbase::Use::Integer},
                           {"B_KS", xbase::Use::Text},
                           {"B_NRS", xbase::Use::Text},
@@ -101,13 +166,47 @@ PayrollExport::Result PayrollExport::run(const Progress& progress)
     }
 
     const QString code = fund.field("KodRata").asString();
+    // Installments the payroll already has for the month are not sent again, whatever their mark
+    // here says (a worksheet deleted and generated again has lost its marks).
+    {
+        const QSet<qint64> inFile = numbersInFile(*payroll, code, month);
+        QList<Installment> refused;
+        QList<Installment> sent;
+        for (const Installment& i : rows)
+            (inFile.contains(i.number) ? refused : sent) << i;
+        if (!refused.isEmpty()) {
+            dialogs.warning(refusedText(refused, path), RefusedCaption);
+            result.refused = int(refused.size());
+            rows = sent;
+        }
+    }
+
+    StartedExport started;
+    started.file = path;
+    started.recordsBefore = payroll->recordCount();
+    started.year = month.year;
+    started.month = month.month;
+    started.deductionsTable = dm.TPotr.table().name;
+    started.code = code;
+    for (const Installment& i : rows)
+        started.rows << StartedExport::Row{i.rowid, i.number, i.date, i.amount};
+    const ExportJournal journal(db, dm.TPotr.table().folder);
+    if (!rows.isEmpty()) {
+        try {
+            journal.start(started);
+        } catch (const store::StoreError& e) {
+            payroll->abandon();
+            dialogs.error(store::describeStoreError(e) + NothingExported, FailedCaption);
+            return result;
+        }
+    }
+
     const int nrp = payroll->fieldIndex("B_NRP"), ks = payroll->fieldIndex("B_KS"), nrs = payroll->fieldIndex("B_NRS"),
               datwo = payroll->fieldIndex("B_DATWO"), datwd = payroll->fieldIndex("B_DATWD"),
               war = payroll->fieldIndex("B_WAR");
     QString error;
+    double sum = 0;
     try {
-        store::Transaction tx(db);
-        store::Statement mark = db.prepare(QStringLiteral("UPDATE %1 SET \"Status\" = 'P' WHERE rowid = ?").arg(potr));
         int n = 0;
         for (const Installment& i : rows) {
             if (progress)
@@ -119,38 +218,53 @@ PayrollExport::Result PayrollExport::run(const Progress& progress)
             payroll->setDate(row, datwo, i.date);
             payroll->setDate(row, datwd, i.date);
             payroll->setNumber(row, war, i.amount);
-            mark.reset();
-            mark.bindInt(1, i.rowid);
-            mark.exec();
-            result.sum += i.amount;
-            ++result.rows;
+            sum += i.amount;
         }
         if (progress)
             progress(int(rows.size()), int(rows.size()));
-        // The rows are on disk before the marks are committed.
+        // The rows are durably on disk before anything marks them.
         payroll->close();
-        tx.commit();
-        db.noteWrite();
     } catch (const xbase::Error& e) {
-        error = e.message();
-    } catch (const store::StoreError& e) {
         error = e.message();
     }
     if (!error.isEmpty()) {
         payroll->abandon();
+        // The file said no: whatever it reads back now is not trusted, the export is undone.
+        QString why;
+        const PayrollExportRecovery::Outcome outcome = rows.isEmpty()
+                                                           ? PayrollExportRecovery::Outcome::Undone
+                                                           : PayrollExportRecovery(m_ctx).undo(started, &why);
         if (dm.TPotr.isOpen())
             dm.TPotr.refresh();
-        dialogs.error(error + NothingExported, FailedCaption);
-        result.rows = 0;
-        result.sum = 0;
+        if (outcome == PayrollExportRecovery::Outcome::Postponed)
+            dialogs.error(error + QLatin1Char('\n') + why + SettledLater, FailedCaption);
+        else
+            dialogs.error(error + NothingExported, FailedCaption);
         return result;
     }
     payroll.reset();
+    if (!rows.isEmpty()) {
+        try {
+            journal.finish(started);
+        } catch (const store::StoreError& e) {
+            if (dm.TPotr.isOpen())
+                dm.TPotr.refresh();
+            dialogs.error(store::describeStoreError(e)
+                              + QStringLiteral("\nRaty (%1 poz.) zapisano w pliku %2, ale nie oznaczono ich statusem P.")
+                                    .arg(rows.size())
+                                    .arg(path)
+                              + SettledLater,
+                          FailedCaption);
+            return result;
+        }
+    }
     result.done = true;
+    result.rows = int(rows.size());
+    result.sum = sum;
     if (dm.TPotr.isOpen())
         dm.TPotr.refresh();
 
-    QString text = doneText(result.sum);
+    QString text = doneText(result.sum, result.rows);
     if (result.registeredLeft > 0)
         text += QStringLiteral("\nRaty zarejestrowane już w KASIE (status Z) nie zostały przeniesione: %1")
                     .arg(result.registeredLeft);
