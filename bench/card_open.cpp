@@ -41,9 +41,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::FundSize size;
-    if (argc > 1)
-        size.members = QString::fromLocal8Bit(argv[1]).toInt();
+    bench::takeFundSizeArguments(argc, argv);
+    const bench::FundSize& size = bench::fundSize();
 
     QTemporaryDir dir;
     store::Database db;

@@ -4,6 +4,7 @@
 #include "LedgerFund.h"
 
 #include "data/TDM.h"
+#include "store/ReadTransaction.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -23,6 +24,8 @@ void WalkMembersWithCalculatedFields(benchmark::State& state)
     kzp::TDM& dm = *fund().dm;
     store::Cursor& members = dm.TCzlonkowie;
     for (auto _ : state) {
+        // A walk reads as one: the program's walks take the same scope.
+        const store::ReadTransaction reading(dm.database());
         double total = 0;
         for (members.first(); !members.eof(); members.next())
             total += members.field("Wklad").asFloat() + members.field("Wpisowe").asFloat();
@@ -86,6 +89,7 @@ BENCHMARK(StoreAContributionAndRefreshWklad)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::takeFundSizeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     fund();
     benchmark::RunSpecifiedBenchmarks();

@@ -104,6 +104,7 @@ BENCHMARK(Z1ToXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    bench::takeFundSizeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::ledgerFund();
     benchmark::RunSpecifiedBenchmarks();

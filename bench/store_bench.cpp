@@ -74,6 +74,7 @@ BENCHMARK(OpenOneMembersDetails)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::takeFundSizeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     fund();
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 // Ordering keys, key search and locate.
 #include "store/Cursor.h"
+#include "store/ReadTransaction.h"
 
 #include "store/Database.h"
 #include "store/PolishCollation.h"
@@ -106,6 +107,7 @@ bool Cursor::isVisible(const Record& record)
 
 bool Cursor::findKey(const QVariantList& values)
 {
+    const ReadTransaction reading(m_db);
     if (!isOpen() || values.isEmpty())
         return false;
     ensureRows();
@@ -120,6 +122,7 @@ bool Cursor::findKey(const QVariantList& values)
 
 void Cursor::findNearest(const QVariantList& values)
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     if (!isOpen() || m_rows.isEmpty())
         return;
@@ -130,6 +133,7 @@ void Cursor::findNearest(const QVariantList& values)
 
 bool Cursor::locate(const QString& fields, const QVariantList& values, LocateOptions options)
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     if (!isOpen() || m_rows.isEmpty())
         return false;
