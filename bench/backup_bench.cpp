@@ -1,5 +1,6 @@
 // The archive commands on a large fund (5,000 members, 600,000 contributions, 300,000 repayments
 // over ten years): a backup of the whole working directory, and a purge of its first five years.
+#include "FundSize.h"
 #include "SyntheticFund.h"
 
 #include "common/Dialogs.h"

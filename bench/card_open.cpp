@@ -2,6 +2,7 @@
 // paint), to scroll the member list from end to end, and to find members by surname as the clerk
 // types. Prints the figures; run it on a quiet machine:
 //   kzp_bench_card [members]        (5,000 members by default)
+#include "FundSize.h"
 #include "SyntheticFund.h"
 
 #include "data/FundOpening.h"

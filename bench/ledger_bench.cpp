@@ -1,6 +1,7 @@
 // The member ledger's record rules and balances on a large fund (5,000 members, 600,000
 // contribution rows): walking the members with their calculated fields, and storing a contribution
 // by hand with the member's Wklad read again.
+#include "FundSize.h"
 #include "LedgerFund.h"
 
 #include "data/TDM.h"
