@@ -41,6 +41,7 @@ void WalkMembersWithoutDetails(benchmark::State& state)
 {
     store::Cursor& members = fund().dm->TCzlonkowie;
     for (auto _ : state) {
+        const store::ReadTransaction reading(fund().dm->database());
         double total = 0;
         members.disableControls();
         for (members.first(); !members.eof(); members.next())
