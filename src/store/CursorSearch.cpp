@@ -156,16 +156,38 @@ bool Cursor::locate(const QString& fields, const QVariantList& values, LocateOpt
         }
         return compareValues(stored, w, type) == 0;
     };
-    // Read the candidates in one pass, then take the first in the cursor's order.
+    // Read the candidates in one pass, then take the first in the cursor's order. Whole numbers and
+    // texts compared exactly are also narrowed down in SQL, so that finding one row of a long list
+    // (a member by his identifier) reads that row only.
     QStringList cols{"rowid"};
-    for (int i : indexes)
+    QStringList conditions;
+    QVariantList parameters;
+    for (int k = 0; k < indexes.size(); ++k) {
+        const int i = indexes[k];
+        const FieldType type = m_fields[i].type;
         cols << quoteIdentifier(m_fields[i].name);
-    QString sql = QString("SELECT %1 FROM %2").arg(cols.join(", "), m_qualified);
+        const bool wholeNumber = type == FieldType::AutoInc || type == FieldType::Integer || type == FieldType::Smallint;
+        const bool exactText = isTextType(type) && !options.partialKey && !options.caseInsensitive;
+        if (!wholeNumber && !exactText)
+            continue;
+        const QVariant wanted = Field::normalize(type, 0, values.value(k));
+        if (wanted.isNull()) {
+            conditions << quoteIdentifier(m_fields[i].name) + " IS NULL";
+        } else {
+            conditions << quoteIdentifier(m_fields[i].name) + " = ?";
+            parameters << wanted;
+        }
+    }
     const QString where = whereSql();
     if (!where.isEmpty())
-        sql += " WHERE " + where;
+        conditions << '(' + where + ')';
+    QString sql = QString("SELECT %1 FROM %2").arg(cols.join(", "), m_qualified);
+    if (!conditions.isEmpty())
+        sql += " WHERE " + conditions.join(" AND ");
     Statement q = m_db.prepare(sql);
-    bindWhere(q, 1);
+    for (int p = 0; p < parameters.size(); ++p)
+        q.bind(p + 1, parameters[p]);
+    bindWhere(q, int(parameters.size()) + 1);
     int best = -1;
     while (q.step()) {
         bool all = true;
