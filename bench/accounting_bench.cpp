@@ -1,5 +1,5 @@
 // The accounting journal on the large fund (5,000 members, 600,000 contributions, 300,000
-// repayments) with a year of 5,000 documents and 50,000 entries: the automatic posting of a month,
+// repayments; the size bench::fundSize() gives) with a year of 5,000 documents and 50,000 entries: the automatic posting of a month,
 // the documents window opened on the year, and moving between its documents.
 #include "LedgerFund.h"
 #include "SyntheticFund.h"
@@ -77,8 +77,9 @@ struct Journal {
         store::Statement entry = db.prepare(
             QStringLiteral("INSERT INTO %1 (IdDokumentu, Lp, IdKonta, KwotaWN, KwotaMA, Tresc) VALUES (?, ?, ?, ?, ?, 'Dekret')")
                 .arg(tables.qualified({folder, kzp::dokPozTableName(2005)})));
-        for (int d = 0; d < 5000; ++d) {
-            const QDate date = QDate(2005, 1, 1).addDays(d * 365 / 5000);
+        const int documents = bench::fundSize().documents;
+        for (int d = 0; d < documents; ++d) {
+            const QDate date = QDate(2005, 1, 1).addDays(d * 365 / documents);
             doc.reset();
             doc.bindInt(1, date.month());
             doc.bindInt(2, d + 1);
@@ -176,6 +177,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bench::takeFundSizeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

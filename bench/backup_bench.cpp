@@ -1,5 +1,6 @@
 // The archive commands on a large fund (5,000 members, 600,000 contributions, 300,000 repayments
 // over ten years): a backup of the whole working directory, and a purge of its first five years.
+#include "FundSize.h"
 #include "SyntheticFund.h"
 
 #include "common/Dialogs.h"
@@ -120,4 +121,11 @@ BENCHMARK(PurgeOfFiveYears)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench::takeFundSizeArguments(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,7 @@
 // paint), to scroll the member list from end to end, and to find members by surname as the clerk
 // types. Prints the figures; run it on a quiet machine:
 //   kzp_bench_card [members]        (5,000 members by default)
+#include "FundSize.h"
 #include "SyntheticFund.h"
 
 #include "data/FundOpening.h"
@@ -41,9 +42,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::FundSize size;
-    if (argc > 1)
-        size.members = QString::fromLocal8Bit(argv[1]).toInt();
+    bench::takeFundSizeArguments(argc, argv);
+    const bench::FundSize& size = bench::fundSize();
 
     QTemporaryDir dir;
     store::Database db;

@@ -15,6 +15,7 @@
 #include "store/Statement.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
+#include "FundSize.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int Accounts = 200;
-constexpr int Documents = 5000;
 constexpr int EntriesPerDocument = 10;
 
 class SilentDialogs : public kzp::Dialogs {
@@ -72,8 +72,9 @@ struct FundYear {
                                           + " (Rok, Mc, NrDokumentu, IdKoduDokumentu, DataDokumentu, Status) VALUES (2003, ?, ?, ?, ?, ?)");
         store::Statement entry = db.prepare("INSERT INTO " + tables.qualified({folder, kzp::dokPozTableName(2003)})
                                             + " (IdDokumentu, Lp, IdKonta, KwotaWN, KwotaMA, Tresc, Status) VALUES (?, ?, ?, ?, ?, 'Zapis', ?)");
-        for (int d = 0; d < Documents; ++d) {
-            const QDate date = d == 0 ? QDate(2003, 1, 1) : QDate(2003, 1 + d * 12 / Documents, 1 + d % 28);
+        const int documents = bench::fundSize().documents;
+        for (int d = 0; d < documents; ++d) {
+            const QDate date = d == 0 ? QDate(2003, 1, 1) : QDate(2003, 1 + d * 12 / documents, 1 + d % 28);
             doc.reset();
             doc.bindInt(1, date.month()).bindInt(2, d + 1).bindInt(3, d == 0 ? 0 : 1 + d % 3);
             doc.bindText(4, date.toString(Qt::ISODate)).bindText(5, d % 2 ? QStringLiteral("A") : QString());

@@ -1,5 +1,6 @@
 // Importing a month that the payroll withheld (three lists, about 15,000 rows) on the large
 // fund, and the month's reconciliation of exported against withheld.
+#include "FundSize.h"
 #include "LedgerFund.h"
 
 #include "cycle/logic/PayrollImport.h"
@@ -92,4 +93,11 @@ BENCHMARK(ReconcileMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench::takeFundSizeArguments(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,11 @@
 // The member ledger's record rules and balances on a large fund (5,000 members, 600,000
 // contribution rows): walking the members with their calculated fields, and storing a contribution
 // by hand with the member's Wklad read again.
+#include "FundSize.h"
 #include "LedgerFund.h"
 
 #include "data/TDM.h"
+#include "store/ReadTransaction.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -23,6 +25,8 @@ void WalkMembersWithCalculatedFields(benchmark::State& state)
     kzp::TDM& dm = *fund().dm;
     store::Cursor& members = dm.TCzlonkowie;
     for (auto _ : state) {
+        // A walk reads as one: the program's walks take the same scope.
+        const store::ReadTransaction reading(dm.database());
         double total = 0;
         for (members.first(); !members.eof(); members.next())
             total += members.field("Wklad").asFloat() + members.field("Wpisowe").asFloat();
@@ -37,6 +41,7 @@ void WalkMembersWithoutDetails(benchmark::State& state)
 {
     store::Cursor& members = fund().dm->TCzlonkowie;
     for (auto _ : state) {
+        const store::ReadTransaction reading(fund().dm->database());
         double total = 0;
         members.disableControls();
         for (members.first(); !members.eof(); members.next())
@@ -86,6 +91,7 @@ BENCHMARK(StoreAContributionAndRefreshWklad)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::takeFundSizeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     fund();
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 // The member statements of a large fund (5,000 members, ten years of contributions, loans and
 // repayments) rendered to their page sets, beside one plain grouped SQL pass over the same rows.
+#include "FundSize.h"
 #include "LedgerFund.h"
 
 #include "data/TDM.h"
@@ -104,6 +105,7 @@ BENCHMARK(Z1ToXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    bench::takeFundSizeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::ledgerFund();
     benchmark::RunSpecifiedBenchmarks();

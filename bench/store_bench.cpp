@@ -1,5 +1,6 @@
 // The member ledger's everyday reads on a large fund: opening the members in surname order,
 // walking them with their balances, searching by surname, opening one member's details.
+#include "FundSize.h"
 #include "LedgerFund.h"
 
 #include "data/TDM.h"
@@ -74,6 +75,7 @@ BENCHMARK(OpenOneMembersDetails)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::takeFundSizeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     fund();
     benchmark::RunSpecifiedBenchmarks();

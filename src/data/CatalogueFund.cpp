@@ -37,8 +37,10 @@ store::TableStructure Catalogue::wplaty()
     return {{integer("IdentyfikatorPracownika"), autoInc("Identyfikator"), date("DataOperacji"),
              text("Operacja", 2), text("NrDokumentu", 20), money("Kwota"), text("Status", 1),
              smallint("KtoZmienil"), text("Forma", 1)},
-            // The second index holds everything a member's balance sums read, so they never touch the rows.
-            {orderBy("IdentyfikatorPracownika"), orderBy("IdentyfikatorPracownika;Operacja;Kwota")}};
+            // The second index holds everything a member's balance sums read, so they never touch the rows;
+            // the third serves the month's work (registration, import, posting, purge) by date.
+            {orderBy("IdentyfikatorPracownika"), orderBy("IdentyfikatorPracownika;Operacja;Kwota"),
+             orderBy("DataOperacji")}};
 }
 
 store::TableStructure Catalogue::raty()
@@ -46,8 +48,9 @@ store::TableStructure Catalogue::raty()
     return {{integer("IdentyfikatorPozyczki"), autoInc("Identyfikator"), date("DataOperacji"), text("Operacja", 2),
              text("NrDokumentu", 20), money("Kwota"), text("Status", 1), smallint("KtoZmienil"),
              text("Forma", 1)},
-            // The second index holds everything a loan's balance reads.
-            {orderBy("IdentyfikatorPozyczki"), orderBy("IdentyfikatorPozyczki;Kwota")}};
+            // The second index holds everything a loan's balance reads; the third serves the month's work
+            // by date.
+            {orderBy("IdentyfikatorPozyczki"), orderBy("IdentyfikatorPozyczki;Kwota"), orderBy("DataOperacji")}};
 }
 
 store::TableStructure Catalogue::operacjeKonta()
@@ -86,7 +89,7 @@ store::TableStructure Catalogue::potracenia()
              integer("NrPracownika"), date("DataOperacji"), money("Kwota"), text("Operacja", 2),
              smallint("KtoZmienil"), text("Status", 1)},
             // The third index holds everything the worksheet's totals read.
-            {orderBy("Nazwisko;Identyfikator;IdentyfikatorPracownika"), orderBy("IdentyfikatorPracownika"),
+            {orderBy("Nazwisko;Identyfikator;IdentyfikatorPracownika"), orderBy("IdentyfikatorPracownika;Operacja"),
              orderBy("Operacja;Kwota")}};
 }
 

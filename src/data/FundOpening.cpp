@@ -104,6 +104,7 @@ bool FundOpening::open()
 
     if (!store::Tables(dm.database()).exists(dm.TNumeryDok.table()))
         tables.createFundTables(folderPath); // only the numbering counters can be missing here
+    tables.addMissingIndexes(folderPath);
     for (store::Cursor* c : {&dm.TNumeryDok, &dm.TOperKonta, &dm.TPozyczki, &dm.TCzlonkowie, &dm.TZyranci,
                              &dm.TPozyczkiRob, &dm.TPozyczki, &dm.TWplatyRob, &dm.TWplaty})
         reopen(*c);

@@ -42,6 +42,14 @@ void FundTables::createFundTables(const QString& folder) const
     tx.commit();
 }
 
+void FundTables::addMissingIndexes(const QString& folder) const
+{
+    const QString path = QDir::cleanPath(QDir(m_db.workDir()).absoluteFilePath(folder));
+    const store::Tables tables(m_db);
+    for (const auto& [name, structure] : Catalogue::fundBaseTables())
+        tables.addMissingIndexes({path, name}, structure);
+}
+
 QString FundTables::firstMissingBaseTable(const QString& folder) const
 {
     const QString path = QDir::cleanPath(QDir(m_db.workDir()).absoluteFilePath(folder));

@@ -18,6 +18,9 @@ public:
 
     // NUMERYDOK, OPERACJEKONTA, POZYCZKI, CZLONKOWIE, WPLATY, RATY.
     void createFundTables(const QString& folder) const;
+    // The indexes of the base tables that a fund made by an earlier version lacks; nothing is
+    // written when none is missing.
+    void addMissingIndexes(const QString& folder) const;
     // The first of the base tables a fund cannot be opened without (OPERACJEKONTA, CZLONKOWIE,
     // POZYCZKI, WPLATY, RATY, in that order) that the folder lacks; empty when all are there.
     QString firstMissingBaseTable(const QString& folder) const;

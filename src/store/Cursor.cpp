@@ -1,4 +1,5 @@
 #include "store/Cursor.h"
+#include "store/ReadTransaction.h"
 
 #include "store/Database.h"
 #include "store/Tables.h"
@@ -467,6 +468,7 @@ QVariant Cursor::lookupValue(int field, const QVariant& key)
 
 void Cursor::open()
 {
+    const ReadTransaction reading(m_db);
     if (isOpen())
         return;
     if (beforeOpen)
@@ -546,6 +548,7 @@ void Cursor::close()
 
 void Cursor::refresh()
 {
+    const ReadTransaction reading(m_db);
     if (!isOpen())
         return;
     checkBrowseMode();
@@ -573,6 +576,7 @@ void Cursor::refresh()
 
 void Cursor::refreshRecord()
 {
+    const ReadTransaction reading(m_db);
     if (!isOpen() || isEditing() || m_pos < 0)
         return;
     const Record row = readRow(m_current.rowid);
@@ -629,6 +633,7 @@ void Cursor::settleDetails()
 
 void Cursor::moveTo(int position)
 {
+    const ReadTransaction reading(m_db);
     settleDetails();
     checkBrowseMode();
     setCurrent(position);
@@ -640,6 +645,7 @@ void Cursor::moveTo(int position)
 
 void Cursor::first()
 {
+    const ReadTransaction reading(m_db);
     settleDetails();
     checkBrowseMode();
     setCurrent(isEmpty() ? -1 : 0);
@@ -652,6 +658,7 @@ void Cursor::first()
 
 void Cursor::last()
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     settleDetails();
     checkBrowseMode();
@@ -665,6 +672,7 @@ void Cursor::last()
 
 void Cursor::next()
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     settleDetails();
     checkBrowseMode();
@@ -681,6 +689,7 @@ void Cursor::next()
 
 void Cursor::prior()
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     settleDetails();
     checkBrowseMode();
@@ -697,6 +706,7 @@ void Cursor::prior()
 
 int Cursor::moveBy(int distance)
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     settleDetails();
     checkBrowseMode();
@@ -717,6 +727,7 @@ int Cursor::moveBy(int distance)
 
 void Cursor::setRecNo(int position)
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     settleDetails();
     checkBrowseMode();
@@ -754,6 +765,7 @@ bool Cursor::gotoBookmark(Bookmark bookmark)
 
 QVector<Record> Cursor::recordsAt(int first, int count)
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     QVector<Record> result;
     const int end = qMin(int(m_rows.size()), first + count);

@@ -1,5 +1,6 @@
 // Ordering keys, key search and locate.
 #include "store/Cursor.h"
+#include "store/ReadTransaction.h"
 
 #include "store/Database.h"
 #include "store/PolishCollation.h"
@@ -106,6 +107,7 @@ bool Cursor::isVisible(const Record& record)
 
 bool Cursor::findKey(const QVariantList& values)
 {
+    const ReadTransaction reading(m_db);
     if (!isOpen() || values.isEmpty())
         return false;
     ensureRows();
@@ -120,6 +122,7 @@ bool Cursor::findKey(const QVariantList& values)
 
 void Cursor::findNearest(const QVariantList& values)
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     if (!isOpen() || m_rows.isEmpty())
         return;
@@ -130,6 +133,7 @@ void Cursor::findNearest(const QVariantList& values)
 
 bool Cursor::locate(const QString& fields, const QVariantList& values, LocateOptions options)
 {
+    const ReadTransaction reading(m_db);
     ensureRows();
     if (!isOpen() || m_rows.isEmpty())
         return false;
@@ -152,16 +156,38 @@ bool Cursor::locate(const QString& fields, const QVariantList& values, LocateOpt
         }
         return compareValues(stored, w, type) == 0;
     };
-    // Read the candidates in one pass, then take the first in the cursor's order.
+    // Read the candidates in one pass, then take the first in the cursor's order. Whole numbers and
+    // texts compared exactly are also narrowed down in SQL, so that finding one row of a long list
+    // (a member by his identifier) reads that row only.
     QStringList cols{"rowid"};
-    for (int i : indexes)
+    QStringList conditions;
+    QVariantList parameters;
+    for (int k = 0; k < indexes.size(); ++k) {
+        const int i = indexes[k];
+        const FieldType type = m_fields[i].type;
         cols << quoteIdentifier(m_fields[i].name);
-    QString sql = QString("SELECT %1 FROM %2").arg(cols.join(", "), m_qualified);
+        const bool wholeNumber = type == FieldType::AutoInc || type == FieldType::Integer || type == FieldType::Smallint;
+        const bool exactText = isTextType(type) && !options.partialKey && !options.caseInsensitive;
+        if (!wholeNumber && !exactText)
+            continue;
+        const QVariant wanted = Field::normalize(type, 0, values.value(k));
+        if (wanted.isNull()) {
+            conditions << quoteIdentifier(m_fields[i].name) + " IS NULL";
+        } else {
+            conditions << quoteIdentifier(m_fields[i].name) + " = ?";
+            parameters << wanted;
+        }
+    }
     const QString where = whereSql();
     if (!where.isEmpty())
-        sql += " WHERE " + where;
+        conditions << '(' + where + ')';
+    QString sql = QString("SELECT %1 FROM %2").arg(cols.join(", "), m_qualified);
+    if (!conditions.isEmpty())
+        sql += " WHERE " + conditions.join(" AND ");
     Statement q = m_db.prepare(sql);
-    bindWhere(q, 1);
+    for (int p = 0; p < parameters.size(); ++p)
+        q.bind(p + 1, parameters[p]);
+    bindWhere(q, int(parameters.size()) + 1);
     int best = -1;
     while (q.step()) {
         bool all = true;

@@ -2,6 +2,7 @@
 #include "store/TempFolder.h"
 
 #include "store/PolishCollation.h"
+#include "store/SharedRead.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -123,6 +124,7 @@ void Database::close()
 {
     if (!m_db)
         return;
+    shared_read::forget(m_db);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_schemas.clear();
@@ -131,6 +133,7 @@ void Database::close()
 
 void Database::exec(const QString& sql) const
 {
+    shared_read::end(m_db); // what runs here may write
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -146,7 +149,9 @@ qint64 Database::lastInsertRowId() const
 
 bool Database::inTransaction() const
 {
-    return m_db && sqlite3_get_autocommit(m_db) == 0;
+    // The shared read of a ReadTransaction is no transaction to the callers: they ask whether writes
+    // are being gathered.
+    return m_db && sqlite3_get_autocommit(m_db) == 0 && !shared_read::isOpen(m_db);
 }
 
 QString Database::schemaFor(const QString& folder, bool create)

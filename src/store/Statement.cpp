@@ -1,5 +1,6 @@
 #include "store/Statement.h"
 
+#include "store/SharedRead.h"
 #include "store/StoreError.h"
 
 #include <QDate>
@@ -121,6 +122,8 @@ Statement& Statement::bindText(int index, const QString& value)
 
 bool Statement::step()
 {
+    if (!sqlite3_stmt_busy(m_stmt))
+        shared_read::beforeStatement(m_db, m_stmt);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

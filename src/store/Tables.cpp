@@ -56,9 +56,10 @@ FieldDef parseField(const QString& name, const QString& declared, bool primaryKe
     return f;
 }
 
+// The name of the table's index that stands at `number` (from 1) in its structure.
 QString indexName(const TableRef& table, int number)
 {
-    return quoteIdentifier(QString("%1__ix%2").arg(table.name.toLower()).arg(number));
+    return QString("%1__ix%2").arg(table.name.toLower()).arg(number);
 }
 
 } // namespace
@@ -79,6 +80,23 @@ bool Tables::exists(const TableRef& table) const
     return q.step();
 }
 
+namespace {
+
+QString createIndexSql(const QString& schema, const TableRef& table, const IndexDef& index, int number)
+{
+    QStringList cols;
+    for (const QString& field : index.fields)
+        cols << quoteIdentifier(field);
+    QString sql = QString("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                      .arg(index.unique ? "UNIQUE " : "", schema, quoteIdentifier(indexName(table, number)),
+                           quoteIdentifier(table.name), cols.join(", "));
+    if (!index.where.isEmpty())
+        sql += " WHERE " + index.where;
+    return sql;
+}
+
+} // namespace
+
 void Tables::create(const TableRef& table, const TableStructure& structure) const
 {
     if (structure.fields.isEmpty())
@@ -91,19 +109,35 @@ void Tables::create(const TableRef& table, const TableStructure& structure) cons
     m_db.exec(QString("CREATE TABLE %1 (%2)").arg(name, columns.join(", ")));
     const QString schema = m_db.schemaFor(table.folder);
     int number = 0;
-    for (const IndexDef& index : structure.indexes) {
-        QStringList cols;
-        for (const QString& field : index.fields)
-            cols << quoteIdentifier(field);
-        QString sql = QString("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                          .arg(index.unique ? "UNIQUE " : "", schema, indexName(table, ++number),
-                               quoteIdentifier(table.name), cols.join(", "));
-        if (!index.where.isEmpty())
-            sql += " WHERE " + index.where;
-        m_db.exec(sql);
-    }
+    for (const IndexDef& index : structure.indexes)
+        m_db.exec(createIndexSql(schema, table, index, ++number));
     tx.commit();
     m_db.noteWrite();
+}
+
+bool Tables::addMissingIndexes(const TableRef& table, const TableStructure& structure) const
+{
+    const QString schema = m_db.schemaFor(table.folder, false);
+    if (schema.isEmpty() || !exists(table))
+        return false;
+    QStringList missing;
+    Statement known = m_db.prepare("SELECT 1 FROM " + schema + ".sqlite_master WHERE type='index' AND name=?");
+    int number = 0;
+    for (const IndexDef& index : structure.indexes) {
+        ++number;
+        known.reset();
+        known.bindText(1, indexName(table, number));
+        if (!known.step())
+            missing << createIndexSql(schema, table, index, number);
+    }
+    known.reset();
+    if (missing.isEmpty())
+        return false;
+    Transaction tx(m_db);
+    for (const QString& sql : std::as_const(missing))
+        m_db.exec(sql);
+    tx.commit();
+    return true;
 }
 
 void Tables::createLike(const TableRef& table, const TableRef& model) const

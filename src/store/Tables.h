@@ -16,6 +16,9 @@ public:
     bool exists(const TableRef& table) const;
     void create(const TableRef& table, const TableStructure& structure) const;
     void createLike(const TableRef& table, const TableRef& model) const;
+    // Makes the indexes of the structure that an existing table lacks (one made by an earlier
+    // version of the structure); true when any was made. Nothing is written when none is missing.
+    bool addMissingIndexes(const TableRef& table, const TableStructure& structure) const;
     void drop(const TableRef& table) const;
     // Makes target a copy of source: its structure and all its rows (an existing target is replaced).
     void copy(const TableRef& source, const TableRef& target) const;

@@ -41,6 +41,23 @@ void CursorGrid::bindCursor(store::Cursor& cursor, const QList<GridColumn>& colu
     setModel(m_model);
     m_sync = new CursorSelectionSync(*selectionModel(), *m_model, m_boundary, this);
     applyWidths();
+    fitPagesToView();
+}
+
+void CursorGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitPagesToView();
+}
+
+void CursorGrid::fitPagesToView()
+{
+    if (!m_model)
+        return;
+    const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
+    const int shown = viewport()->height() / rowHeight + 1;
+    // Twice what shows, in tens, at least 20 and at most the default.
+    m_model->suggestPageSize(qBound(20, (2 * shown + 9) / 10 * 10, CursorTableModel::DefaultPageSize));
 }
 
 void CursorGrid::unbind()

@@ -51,9 +51,13 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyWidths();
+    // Pages of the model's cache are about what the grid shows: a jump (a search, the last row)
+    // reads, and calculates the fields of, little more than what comes into view.
+    void fitPagesToView();
     // Runs a navigator action the window shows; answers false when there is none to run.
     bool runNavigator(int button, bool* succeeded = nullptr);
 

@@ -44,8 +44,20 @@ void CursorTableModel::setEditable(bool editable, std::optional<CommandBoundary>
         m_boundary = boundary;
 }
 
+void CursorTableModel::suggestPageSize(int pageSize)
+{
+    pageSize = qMax(1, pageSize);
+    if (m_pagingSet || pageSize == m_pageSize)
+        return;
+    m_pageSize = pageSize;
+    m_maxPages = qMax(1, DefaultPageSize * DefaultMaxPages / pageSize);
+    m_pages.clear();
+    m_pageOrder.clear();
+}
+
 void CursorTableModel::setPaging(int pageSize, int maxPages)
 {
+    m_pagingSet = true;
     m_pageSize = qMax(1, pageSize);
     m_maxPages = qMax(1, maxPages);
     m_pages.clear();

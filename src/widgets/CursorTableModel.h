@@ -48,11 +48,15 @@ public:
     // The value of a field in the row shown at `row` (the cursor's buffer for the current row).
     QVariant fieldValue(int row, const QString& field);
 
-    // The page cache, for tuning and tests.
+    // The page cache, for tuning and tests. Paging set so stays as it is set.
     void setPaging(int pageSize, int maxPages);
+    // The page size a view asks for (what it shows, with a margin), keeping as many rows cached as
+    // by default; ignored once paging was set.
+    void suggestPageSize(int pageSize);
     int cachedPageCount() const { return int(m_pages.size()); }
     int cachedRowCount() const;
     int pageLoads() const { return m_pageLoads; }
+    int pageSize() const { return m_pageSize; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -107,6 +111,7 @@ private:
 
     int m_pageSize = DefaultPageSize;
     int m_maxPages = DefaultMaxPages;
+    bool m_pagingSet = false;
     mutable QHash<int, Page> m_pages;
     mutable QList<int> m_pageOrder; // least recently used first
     mutable int m_pageLoads = 0;

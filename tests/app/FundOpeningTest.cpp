@@ -4,6 +4,7 @@
 #include "data/FundOpening.h"
 #include "data/FundTables.h"
 #include "data/TableNames.h"
+#include "store/Statement.h"
 #include "store/Tables.h"
 
 #include <QDir>
@@ -171,6 +172,30 @@ TEST_F(FundOpeningTest, MissingPiecesThatAreOnlyCountersOrEntriesAreMadeSilently
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
     EXPECT_TRUE(m_dm->TDokPoz.isOpen());
     EXPECT_TRUE(m_dm->TNumeryDok.isOpen());
+}
+
+TEST_F(FundOpeningTest, AFundMadeBeforeTheDateIndexesGetsThemWhenOpened)
+{
+    addFund(8, "Kasa", false);
+    const QString schema = m_db.schemaFor(fundPath(8));
+    const auto indexes = [&] {
+        store::Statement q = m_db.prepare("SELECT name FROM " + schema
+                                          + ".sqlite_master WHERE type = 'index' AND sql LIKE '%DataOperacji%'");
+        QStringList names;
+        while (q.step())
+            names << q.text(0);
+        names.sort();
+        return names;
+    };
+    const QStringList made = indexes();
+    ASSERT_EQ(made, (QStringList{"raty__ix3", "wplaty__ix3"}));
+    for (const QString& name : made)
+        m_db.exec("DROP INDEX " + schema + ".\"" + name + "\"");
+    logInAs(m_clerk, {2003, 5, 31});
+    selectFund(8);
+    m_dialogs.answer(Dialogs::Yes); // the year's documents
+    ASSERT_TRUE(openFund());
+    EXPECT_EQ(indexes(), made);
 }
 
 TEST_F(FundOpeningTest, TheHrRegisterIsLookedUpForPayrollFunds)

@@ -102,6 +102,34 @@ TEST_F(CursorTest, LocatesWithCaseAndPartialOptions)
     EXPECT_EQ(c.field("Nazwisko").asString(), "Nowak");
 }
 
+TEST_F(CursorTest, LocatesExactValuesOnlyAmongTheRowsItShows)
+{
+    c.setIndexFieldNames("Nr");
+    c.open();
+    addPeople(c, {{"Adamski", 1}, {"Bąk", 2}, {"Adamski", 3}});
+    c.append();
+    c.setValue("Nr", 4); // no surname
+    c.post();
+    c.setCondition("\"Nr\" >= ?", {2});
+    c.refresh();
+    struct Case {
+        QString fields;
+        QVariantList values;
+        int found; // Nr of the row found, 0 for none
+    };
+    const Case cases[] = {{"Nazwisko", {"Adamski"}, 3},     {"Nr", {1}, 0},          {"Nr", {2}, 2},
+                          {"Nazwisko", {QVariant()}, 4},    {"Nazwisko;Nr", {"Adamski", 3}, 3},
+                          {"Nazwisko;Nr", {"Adamski", 2}, 0}, {"Nazwisko", {"adamski"}, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fields.toStdString() + " " + QVariant(k.values).toString().toStdString());
+        c.first();
+        EXPECT_EQ(c.locate(k.fields, k.values), k.found != 0);
+        if (k.found != 0) {
+            EXPECT_EQ(c.field("Nr").asInt(), k.found);
+        }
+    }
+}
+
 TEST_F(CursorTest, FilterHidesAndShowsRows)
 {
     // The same filter asked row by row, and given with its SQL form as well: the rows are the same,

@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 
@@ -81,6 +82,36 @@ TEST_F(CursorTableModelTest, TenThousandRowsScrollThroughABoundedCache)
     for (int row : {5, 9999, 5000, 123, 7777})
         EXPECT_EQ(cell(model, row, 0), personName(row).toUpper()) << row;
     EXPECT_LE(model.pageLoads() - before, 5);
+}
+
+TEST_F(CursorTableModelTest, AJumpCalculatesAboutWhatTheGridShows)
+{
+    // A search that jumps far down a long list reads, and calculates the fields of, the rows that
+    // come into view and a margin, not a page sized for a screen many times taller.
+    fillPeople(10000);
+    int calculated = 0;
+    people->onCalcFields = [&calculated](store::Cursor& c) {
+        ++calculated;
+        c.field("Opis").setValue(c.field("Nazwisko").asString());
+    };
+    CursorGrid grid(dialogs);
+    grid.bindCursor(*people, peopleColumns);
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const int shown = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize() + 1;
+    for (int row : {7000, 2500, 9990}) {
+        calculated = 0;
+        people->setRecNo(row);
+        grid.viewport()->repaint();
+        EXPECT_EQ(cell(*grid.cursorModel(), row, 3), personName(row)) << row;
+        EXPECT_GE(calculated, shown / 2) << row;
+        EXPECT_LE(calculated, 2 * (2 * shown + 10)) << row;
+    }
+    // A taller grid reads larger pages.
+    const int small = grid.cursorModel()->pageSize();
+    grid.resize(500, 700);
+    EXPECT_GT(grid.cursorModel()->pageSize(), small);
 }
 
 TEST_F(CursorTableModelTest, CurrentRowFollowsTheCursorAndTheCursorFollowsTheGrid)
