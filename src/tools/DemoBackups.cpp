@@ -1,8 +1,8 @@
 #include "tools/DemoBackups.h"
 
-#include "cycle/logic/DataCopy.h"
+#include "maintenance/logic/DataCopy.h"
 #include "common/Dialogs.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/FileCopier.h"
 #include "data/TDM.h"
 #include "store/Database.h"
 

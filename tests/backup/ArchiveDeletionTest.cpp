@@ -1,7 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
-#include "cycle/TFKasowanieArchiwum.h"
-#include "cycle/logic/ArchiveDeletion.h"
+#include "maintenance/TFKasowanieArchiwum.h"
+#include "maintenance/logic/ArchiveDeletion.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "BackupFixture.h"
 #include "CopyLog.h"
 
-#include "cycle/logic/DataCopy.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/FileCopier.h"
 
 #include <QDir>
 

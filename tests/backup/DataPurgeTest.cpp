@@ -1,8 +1,8 @@
 #include "BackupFixture.h"
 
 #include "common/MoneyRounding.h"
-#include "cycle/TFKasowanieDanych.h"
-#include "cycle/logic/DataPurge.h"
+#include "maintenance/TFKasowanieDanych.h"
+#include "maintenance/logic/DataPurge.h"
 #include "data/Balances.h"
 #include "data/TableNames.h"
 #include "store/Tables.h"

@@ -1,8 +1,8 @@
 #include "CopyLog.h"
 #include "support/ScriptedDialogs.h"
 
-#include "cycle/logic/DataCopy.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/FileCopier.h"
 #include "store/OnlineBackup.h"
 
 #include <QDir>

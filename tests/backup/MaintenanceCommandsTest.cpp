@@ -2,10 +2,10 @@
 #include "support/ModalWindows.h"
 
 #include "app/TFGlowny.h"
-#include "cycle/TFKasowanieArchiwum.h"
-#include "cycle/TFKasowanieDanych.h"
-#include "cycle/TFKopiowaniePlikow.h"
-#include "cycle/logic/DataCopy.h"
+#include "maintenance/TFKasowanieArchiwum.h"
+#include "maintenance/TFKasowanieDanych.h"
+#include "maintenance/TFKopiowaniePlikow.h"
+#include "maintenance/logic/DataCopy.h"
 #include "data/TableNames.h"
 #include "wiring/MaintenanceCommands.h"
 

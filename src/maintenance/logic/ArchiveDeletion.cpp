@@ -1,7 +1,7 @@
-#include "cycle/logic/ArchiveDeletion.h"
+#include "maintenance/logic/ArchiveDeletion.h"
 
 #include "common/Dialogs.h"
-#include "cycle/logic/DataCopy.h"
+#include "maintenance/logic/DataCopy.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "cycle/TFOdtwarzanieKopii.h"
+#include "maintenance/TFOdtwarzanieKopii.h"
 
-#include "cycle/logic/ArchiveDeletion.h"
+#include "maintenance/logic/ArchiveDeletion.h"
 #include "data/RuleContext.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cycle/logic/BackupRestore.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/BackupRestore.h"
+#include "maintenance/logic/FileCopier.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/FileCopier.h"
 
 #include "common/Dialogs.h"
 #include "store/Database.h"

@@ -1,4 +1,4 @@
-#include "cycle/logic/DataPurge.h"
+#include "maintenance/logic/DataPurge.h"
 
 #include "common/Dialogs.h"
 #include "common/MoneyRounding.h"

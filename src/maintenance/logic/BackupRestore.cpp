@@ -1,8 +1,8 @@
-#include "cycle/logic/BackupRestore.h"
+#include "maintenance/logic/BackupRestore.h"
 
 #include "common/Dialogs.h"
-#include "cycle/logic/DataCopy.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/FileCopier.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"

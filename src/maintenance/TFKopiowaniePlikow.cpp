@@ -1,4 +1,4 @@
-#include "cycle/TFKopiowaniePlikow.h"
+#include "maintenance/TFKopiowaniePlikow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
