@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/OnlineBackup.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +126,7 @@ private:
                 m_databases << to;
                 return true;
             } catch (const store::StoreError& e) {
-                m_observer->log(e.message());
+                m_observer->log(store::describeStoreError(e));
                 if (!existed) // no empty database left behind in the backup
                     QFile::remove(to);
                 return false;
