@@ -102,7 +102,7 @@ BackupInfo BackupRestore::describe(const QString& name) const
              store::OnlineBackup::readRows(shared, QStringLiteral("SELECT \"Identyfikator\", \"NazwaKasy\" FROM kasy")))
             names.insert(QStringLiteral("Kas") + row.value(0).toString(), row.value(1).toString().trimmed());
     } catch (const store::StoreError& e) {
-        info.problem = Damaged + e.message();
+        info.problem = Damaged + store::describeStoreError(e);
         return info;
     }
     for (const QString& folder : fundFolders(info.folder)) {
