@@ -56,6 +56,7 @@ void wireMaintenanceCommands(TFGlowny& mainWindow, RuleContext& ctx)
                 return making.publish(copied, log);
             };
             CopyParameters p = DataCopy::parameters(workDir, making.stagingFolder(), archive);
+            p.shownDestination = making.finalFolder();
             if (!copier.start(p))
                 making.abandon();
         },

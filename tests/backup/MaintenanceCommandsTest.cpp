@@ -63,7 +63,8 @@ TEST_F(MaintenanceCommands, KopiowanieDanychCopiesTheWorkingDirectoryIntoTheDays
             wait->stop();
             log = w->Memo1->toPlainText().split('\n');
             EXPECT_EQ(w->GKatalogi->value(), w->GKatalogi->maximum());
-            EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Kopiowanie do folderu: ")));
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Kopiowanie do folderu: ")
+                                            + QDir(archive()).filePath(DataCopy::folderName(QDate::currentDate())));
             w->btnZamknij->click();
         });
         wait->start();

@@ -154,7 +154,8 @@ bool FileCopier::descendsInto(const QString& name)
 
 QString FileCopier::caption(const CopyParameters& parameters)
 {
-    return QStringLiteral("Kopiowanie do folderu: ") + parameters.destination;
+    return QStringLiteral("Kopiowanie do folderu: ")
+           + (parameters.shownDestination.isEmpty() ? parameters.destination : parameters.shownDestination);
 }
 
 bool FileCopier::confirm(const CopyParameters& parameters)
