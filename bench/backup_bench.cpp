@@ -4,9 +4,9 @@
 #include "SyntheticFund.h"
 
 #include "common/Dialogs.h"
-#include "cycle/logic/DataCopy.h"
-#include "cycle/logic/DataPurge.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/DataPurge.h"
+#include "maintenance/logic/FileCopier.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"

@@ -14,6 +14,7 @@
 #include "data/Session.h"
 #include "data/TDM.h"
 #include "data/WorkingDirectory.h"
+#include "maintenance/logic/RestoreSwitch.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "store/StoreErrorText.h"
@@ -56,13 +57,16 @@ int main(int argc, char** argv)
 
     bool restart = false;
     try {
+        kzp::MessageBoxDialogs dialogs;
+        // A restore of a backup killed half-way is finished (or undone) before anything is read.
+        if (!kzp::RestoreSwitch::finishPending(workDir, dialogs))
+            return 1;
         store::Database db;
         kzp::WorkingDirectory::open(db, workDir);
 
         kzp::TDM dm(db);
         kzp::Session session;
         dm.userFullName = [&session](int id) { return session.userFullName(id); };
-        kzp::MessageBoxDialogs dialogs;
         kzp::RuleContext ctx{dm, session, dialogs, {}};
         kzp::FundOpening::installHrRegisterRule(ctx);
         kzp::installFundRegisterRules(ctx);

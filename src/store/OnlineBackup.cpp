@@ -9,6 +9,15 @@ namespace store {
 
 namespace {
 
+// An error of the engine about one file: the operation in place of an SQL text, so that the
+// clerk is told its cause in a sentence of ours before the engine's own words.
+StoreError engineError(int code, const QString& file, const QString& message, const char* operation)
+{
+    StoreError error(code, QStringLiteral("%1: %2").arg(file, message), QString::fromLatin1(operation));
+    error.setFile(file);
+    return error;
+}
+
 // A connection of its own to one file, closed on every way out.
 class Connection {
 public:
@@ -19,7 +28,7 @@ public:
             const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
             sqlite3_close(m_db);
             m_db = nullptr;
-            throw StoreError(rc, QStringLiteral("%1: %2").arg(file, message));
+            throw engineError(rc, file, message, "open");
         }
         sqlite3_busy_timeout(m_db, busyMs);
     }
@@ -43,7 +52,7 @@ void OnlineBackup::copy(const QString& source, const QString& target, int busyMs
     Connection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyMs);
     sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup)
-        throw StoreError(to.errorCode(), QStringLiteral("%1: %2").arg(target, to.error()));
+        throw engineError(to.errorCode(), target, to.error(), "backup");
     // All pages in one step: one read transaction on the source, so one consistent state. A writer
     // in the middle of its commit makes the step wait (busy handler) and then try again.
     int rc = SQLITE_OK;
@@ -56,7 +65,8 @@ void OnlineBackup::copy(const QString& source, const QString& target, int busyMs
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
         const int code = to.errorCode() != SQLITE_OK ? to.errorCode() : rc;
-        throw StoreError(code, QStringLiteral("%1: %2").arg(source, QString::fromUtf8(sqlite3_errstr(rc))));
+        throw engineError(code, (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR ? target : source,
+                          QString::fromUtf8(sqlite3_errstr(rc)), "backup");
     }
 }
 

@@ -1,8 +1,9 @@
 #include "tools/DemoBackups.h"
 
-#include "cycle/logic/DataCopy.h"
+#include "maintenance/logic/BackupMaking.h"
+#include "maintenance/logic/DataCopy.h"
 #include "common/Dialogs.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/FileCopier.h"
 #include "data/TDM.h"
 #include "store/Database.h"
 
@@ -46,14 +47,8 @@ void makeDemoBackups(const QString& workDir, const QDate& today)
         throw std::runtime_error("Brak folderu archiwum w danych firmy");
     NoDialogs dialogs;
     for (int daysBack : {14, 7}) {
-        const QString folder = QDir(archive).filePath(DataCopy::folderName(today.addDays(-daysBack)));
-        if (!QDir().mkpath(folder))
-            throw std::runtime_error(qPrintable(QStringLiteral("Nie można utworzyć folderu %1").arg(folder)));
-        CopyParameters p = DataCopy::parameters(workDir, folder, archive);
-        p.ask = false;
         QuietObserver log;
-        const FileCopier::Result result = FileCopier(dialogs).run(p, log);
-        if (!result.ok())
+        if (!BackupMaking(dialogs, archive, DataCopy::folderName(today.addDays(-daysBack))).make(workDir, log))
             throw std::runtime_error(qPrintable(log.lines.join('\n')));
     }
 }

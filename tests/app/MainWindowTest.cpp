@@ -388,7 +388,8 @@ TEST_F(MainWindowTest, TheBackupFolderIsMadeBelowTheArchiveFolder)
     m_dialogs.clear();
     const QString folder = commands.prepareBackupFolder(today);
     EXPECT_EQ(folder, QDir(shortDir.path()).filePath("archiwum/KZP__2003-11-30"));
-    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(shortDir.path()).filePath("archiwum")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the day's folder is the copy's to make, complete";
     EXPECT_EQ(commands.prepareBackupFolder(today), folder); // a second copy of the day goes there too
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }

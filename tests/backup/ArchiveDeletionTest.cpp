@@ -1,7 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
-#include "cycle/TFKasowanieArchiwum.h"
-#include "cycle/logic/ArchiveDeletion.h"
+#include "maintenance/TFKasowanieArchiwum.h"
+#include "maintenance/logic/ArchiveDeletion.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,10 +83,13 @@ TEST_F(Archive, ABackupIsDeletedWholeWhileAnotherRemains)
         EXPECT_EQ(QFileInfo::exists(deletion.folderOf("KZP__2004-01-01")), c.backups == 1);
         EXPECT_EQ(dialogs.pendingAnswers(), 0);
         if (c.outcome == ArchiveDeletion::Outcome::Deleted) {
-            ASSERT_EQ(dialogs.shown().size(), 1) << "the question and nothing after it";
-            EXPECT_EQ(dialogs.last().text, ArchiveDeletion::Question);
-            EXPECT_EQ(dialogs.last().caption, QStringLiteral("K A S O W A N I E"));
-            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Question);
+            ASSERT_EQ(dialogs.shown().size(), 2) << "the question, then what was deleted";
+            EXPECT_EQ(dialogs.shown()[0].text, ArchiveDeletion::Question);
+            EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("K A S O W A N I E"));
+            EXPECT_EQ(dialogs.shown()[0].icon, Dialogs::Icon::Question);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("Skasowano kopię KZP__2004-01-01:\n")
+                                               + QDir::toNativeSeparators(deletion.folderOf("KZP__2004-01-01")));
+            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Information);
         } else {
             EXPECT_TRUE(dialogs.shown().isEmpty());
         }
@@ -124,6 +127,37 @@ TEST_F(Archive, AReadOnlyFileStaysAndTheMessageNamesIt)
     EXPECT_TRUE(QFileInfo::exists(path("KZP__2004-02-01/Kas1/wydruki/2003/Z1.QRP")));
 }
 
+TEST_F(Archive, ALinkNamedLikeABackupIsNeitherListedNorFollowed)
+{
+    makeBackup("KZP__2004-01-01");
+    makeBackup("KZP__2004-02-01");
+    // Somebody's own folder, reached through a link that looks like the newest backup.
+    QTemporaryDir elsewhere;
+    const QString precious = QDir(elsewhere.path()).filePath("dane.sqlite");
+    {
+        QFile f(precious);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cenne");
+    }
+    ASSERT_TRUE(QFile::link(elsewhere.path(), path("KZP__2004-03-01")));
+
+    ArchiveDeletion deletion(dialogs, dir.path());
+    EXPECT_EQ(deletion.list(), (QStringList{"KZP__2004-02-01", "KZP__2004-01-01"}));
+    EXPECT_EQ(deletion.remove("KZP__2004-03-01"), ArchiveDeletion::Outcome::NotAllowed);
+    EXPECT_EQ(dialogs.texts(), QStringList{ArchiveDeletion::NotABackup + QDir::toNativeSeparators(path("KZP__2004-03-01"))});
+    EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(QFileInfo::exists(precious));
+    EXPECT_TRUE(QFileInfo(path("KZP__2004-03-01")).isSymLink());
+
+    // A link inside a real backup goes as a link; what it points to stays.
+    ASSERT_TRUE(QFile::link(elsewhere.path(), path("KZP__2004-01-01/Kas1/dowiazanie")));
+    dialogs.clear();
+    dialogs.answer(Dialogs::Yes);
+    EXPECT_EQ(deletion.remove("KZP__2004-01-01"), ArchiveDeletion::Outcome::Deleted);
+    EXPECT_FALSE(QFileInfo::exists(path("KZP__2004-01-01")));
+    EXPECT_TRUE(QFileInfo::exists(precious));
+}
+
 TEST_F(Archive, WindowDeletesTheChosenBackupAndDisablesKasujAtTheLastOne)
 {
     makeBackup("KZP__2004-01-01");
@@ -143,7 +177,7 @@ TEST_F(Archive, WindowDeletesTheChosenBackupAndDisablesKasujAtTheLastOne)
     EXPECT_FALSE(QFileInfo::exists(path("KZP__2004-01-01")));
     // A double click on the last one does nothing.
     Q_EMIT w.ListBox1->itemDoubleClicked(w.ListBox1->item(0));
-    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().size(), 2) << "the question and what was deleted, nothing more";
     EXPECT_TRUE(w.btnOdtworz->isEnabled());
 }
 

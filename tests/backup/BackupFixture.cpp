@@ -1,8 +1,9 @@
 #include "BackupFixture.h"
 #include "CopyLog.h"
 
-#include "cycle/logic/DataCopy.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/BackupMaking.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/FileCopier.h"
 
 #include <QDir>
 
@@ -75,12 +76,8 @@ void BackupFund::refreshFund()
 
 void BackupFund::backUp(const QString& name)
 {
-    const QString folder = QDir(archive()).filePath(name);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    CopyParameters p = DataCopy::parameters(workDir(), folder, archive());
-    p.ask = false;
     CopyLog log;
-    ASSERT_TRUE(FileCopier(m_dialogs).run(p, log).ok()) << log.lines.join('\n').toStdString();
+    ASSERT_TRUE(BackupMaking(m_dialogs, archive(), name).make(workDir(), log)) << log.lines.join('\n').toStdString();
 }
 
 } // namespace kzp::test

@@ -3,7 +3,7 @@
 #include "BackupFixture.h"
 
 #include "common/MoneyRounding.h"
-#include "cycle/logic/DataPurge.h"
+#include "maintenance/logic/DataPurge.h"
 #include "data/Balances.h"
 #include "data/FundOpening.h"
 #include "data/TableNames.h"

@@ -1,8 +1,10 @@
 #include "BackupFixture.h"
 
+#include "data/Session.h"
+
 #include "common/MoneyRounding.h"
-#include "cycle/TFKasowanieDanych.h"
-#include "cycle/logic/DataPurge.h"
+#include "maintenance/TFKasowanieDanych.h"
+#include "maintenance/logic/DataPurge.h"
 #include "data/Balances.h"
 #include "data/TableNames.h"
 #include "store/Tables.h"
@@ -231,6 +233,20 @@ TEST_F(Purge, AYearInTheFutureOrPurgedBeforeIsRefusedAndNothingChanges)
     EXPECT_EQ(ledger(), purged);
 }
 
+TEST_F(Purge, NeedsTheRightToUpdate)
+{
+    const int member = addMember("Nowak", 1);
+    addContribution(member, "20", 20.0, QDate(2003, 1, 31));
+    const QList<QVariantList> untouched = ledger();
+    m_session.currentUser.rights[RightUpdate] = false;
+
+    EXPECT_EQ(DataPurge(*m_ctx).run(2003, Today).outcome, DataPurge::Outcome::NoRight);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Nie masz uprawnień do aktualizacji !!!")});
+    EXPECT_EQ(m_dialogs.last().caption, QStringLiteral("Kontrola użytkowników."));
+    EXPECT_EQ(ledger(), untouched);
+    EXPECT_FALSE(copyExists(table::Pozyczki, 2003));
+}
+
 TEST_F(Purge, AChangeBeingTypedIsNeitherStoredNorDropped)
 {
     const int member = addMember("Nowak", 1);
@@ -279,9 +295,13 @@ TEST_F(Purge, AnErrorHalfWayLeavesTheFundAsItWasAndTheYearOpenToPurgeAgain)
                   .arg(schema));
 
     EXPECT_EQ(purge(2003).outcome, DataPurge::Outcome::Failed);
-    EXPECT_EQ(m_dialogs.texts(),
-              (QStringList{QStringLiteral("Błąd podczas kasowania  database or disk is full"),
-                           QStringLiteral("Niepoprawnie zakończone kasowanie\nOdtwórz zbiory z kopii i powtórz działanie !!!")}));
+    // The storage error in the clerk's words first; no advice to restore the copies the rollback removed.
+    ASSERT_EQ(m_dialogs.texts().size(), 2);
+    EXPECT_TRUE(m_dialogs.texts()[0].startsWith(QStringLiteral("Błąd podczas kasowania  Dane naruszają ograniczenie tabeli (kasa Kas1")))
+        << m_dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(m_dialogs.texts()[0].endsWith(QStringLiteral("database or disk is full")));
+    EXPECT_EQ(m_dialogs.texts()[1],
+              QStringLiteral("Niepoprawnie zakończone kasowanie\nDane kasy pozostały bez zmian, można powtórzyć działanie !!!"));
     EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
     EXPECT_EQ(ledger(), untouched);
     for (const QString& table : {table::Pozyczki, table::Raty, table::Wplaty})

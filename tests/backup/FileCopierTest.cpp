@@ -1,8 +1,8 @@
 #include "CopyLog.h"
 #include "support/ScriptedDialogs.h"
 
-#include "cycle/logic/DataCopy.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/FileCopier.h"
 #include "store/OnlineBackup.h"
 
 #include <QDir>
@@ -178,6 +178,10 @@ TEST_F(Copier, FailuresOfSingleFilesAndFoldersAreLoggedAndTheCopyGoesOn)
     EXPECT_TRUE(log.lines.contains(FileCopier::FileError + QDir(QFileInfo(source.path()).canonicalFilePath()).filePath("a.txt")));
     EXPECT_TRUE(log.lines.contains(FileCopier::FolderError + dst("Kas1")));
     EXPECT_TRUE(log.lines.contains(FileCopier::FileError + QFileInfo(src("Kas2")).canonicalFilePath() + "/dane.sqlite"));
+    // The engine's words come after a sentence of ours naming the cause and the fund.
+    const QStringList told = log.lines.filter(QStringLiteral("Plik danych jest uszkodzony lub nie jest plikiem danych programu"));
+    ASSERT_EQ(told.size(), 1) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("kasa Kas2"))) << told.first().toStdString();
     EXPECT_EQ(readFile(dst("a.txt")), "kept");
     EXPECT_EQ(readFile(dst("b.txt")), "b");
     EXPECT_EQ(readFile(dst("Kas3/d.txt")), "d");

@@ -1,7 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
-#include "cycle/TFKopiowaniePlikow.h"
-#include "cycle/logic/DataCopy.h"
+#include "maintenance/TFKopiowaniePlikow.h"
+#include "maintenance/logic/DataCopy.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 #include "BackupFixture.h"
 #include "CopyLog.h"
 
-#include "cycle/TFKasowanieArchiwum.h"
-#include "cycle/TFKasowanieDanych.h"
-#include "cycle/TFKopiowaniePlikow.h"
-#include "cycle/TFOdtwarzanieKopii.h"
-#include "cycle/logic/DataCopy.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/TFKasowanieArchiwum.h"
+#include "maintenance/TFKasowanieDanych.h"
+#include "maintenance/TFKopiowaniePlikow.h"
+#include "maintenance/TFOdtwarzanieKopii.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/FileCopier.h"
 #include "support/WindowFit.h"
 
 #include <QDir>

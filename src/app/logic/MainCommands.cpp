@@ -53,8 +53,9 @@ CommandGate MainCommands::gate(Command command)
     case Command::F3:
         return {-1, true, F::BrakDanych};
     case Command::GenerowaniePotracen:
-    case Command::UsunDane:
         return {-1, true, F::Silent};
+    case Command::UsunDane:
+        return {RightUpdate, true, F::Silent}; // the purge rewrites the fund's ledger
     case Command::Kasy:
     case Command::Dzialy:
     case Command::KodyDokumentow:
@@ -119,13 +120,13 @@ QString MainCommands::prepareBackupFolder(const QDate& today)
     const QString archive = parametry.isEmpty() ? QString() : parametry.field("KatalogArchiwum").asString().trimmed();
 
     // An empty archive folder would put the copy at the root of the disk: refused like any other
-    // folder that cannot be made.
+    // folder that cannot be made. The day's folder itself is made by the copy, complete or not at all.
     if (!archive.isEmpty()) {
         const QString workDir = m_ctx.session.workDir.isEmpty() ? m_ctx.dm.workDir() : m_ctx.session.workDir;
-        const QString path = QDir::cleanPath(QDir(workDir).absoluteFilePath(
-            QDir(archive).filePath(QStringLiteral("KZP__") + today.toString(QStringLiteral("yyyy-MM-dd")))));
+        const QString folder = QDir::cleanPath(QDir(workDir).absoluteFilePath(archive));
+        const QString path = QDir(folder).filePath(QStringLiteral("KZP__") + today.toString(QStringLiteral("yyyy-MM-dd")));
         const QFileInfo info(path);
-        if (info.isDir() || (!info.exists() && QDir().mkpath(path)))
+        if (QDir().mkpath(folder) && QFileInfo(folder).isDir() && (info.isDir() || !info.exists()))
             return path;
     }
     m_ctx.dialogs.error(QStringLiteral("Błąd generowania katalogu: ARCHIWUM"), QStringLiteral("Błąd"));

@@ -59,8 +59,9 @@ public:
     // work with payroll is thrown as a store::RuleError for the command boundary to show.
     bool prepare(Command command);
 
-    // The day's backup folder below the company's archive folder (KatalogArchiwum), made when
-    // missing. The empty text when it cannot be made; the user has been told.
+    // The path of the day's backup folder below the company's archive folder (KatalogArchiwum); the
+    // archive folder is made when missing, the day's folder is left to the copy. The empty text
+    // when the archive folder cannot be made; the user has been told.
     QString prepareBackupFolder(const QDate& today);
 
     // The end of the program: refused while a sub-window is open, otherwise asked.

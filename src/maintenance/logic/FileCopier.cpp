@@ -1,9 +1,10 @@
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/FileCopier.h"
 
 #include "common/Dialogs.h"
 #include "store/Database.h"
 #include "store/OnlineBackup.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +126,7 @@ private:
                 m_databases << to;
                 return true;
             } catch (const store::StoreError& e) {
-                m_observer->log(e.message());
+                m_observer->log(store::describeStoreError(e));
                 if (!existed) // no empty database left behind in the backup
                     QFile::remove(to);
                 return false;
@@ -153,7 +154,8 @@ bool FileCopier::descendsInto(const QString& name)
 
 QString FileCopier::caption(const CopyParameters& parameters)
 {
-    return QStringLiteral("Kopiowanie do folderu: ") + parameters.destination;
+    return QStringLiteral("Kopiowanie do folderu: ")
+           + (parameters.shownDestination.isEmpty() ? parameters.destination : parameters.shownDestination);
 }
 
 bool FileCopier::confirm(const CopyParameters& parameters)

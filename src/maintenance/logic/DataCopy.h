@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/FileCopier.h"
 
 #include <QDate>
 #include <QString>

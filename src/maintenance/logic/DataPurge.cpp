@@ -1,16 +1,18 @@
-#include "cycle/logic/DataPurge.h"
+#include "maintenance/logic/DataPurge.h"
 
 #include "common/Dialogs.h"
 #include "common/MoneyRounding.h"
 #include "data/Balances.h"
 #include "data/BatchModes.h"
 #include "data/RuleContext.h"
+#include "data/Session.h"
 #include "data/TDM.h"
 #include "data/TableNames.h"
 #include "store/Cursor.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
 
@@ -84,6 +86,11 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
 {
     Result result;
     Dialogs& dialogs = m_ctx.dialogs;
+    if (!m_ctx.session.hasRight(RightUpdate)) {
+        dialogs.error(NoRight, RightCaption);
+        result.outcome = Outcome::NoRight;
+        return result;
+    }
     if (today.year() < year) {
         dialogs.error(WrongYear, Caption);
         result.outcome = Outcome::WrongYear;
@@ -137,10 +144,10 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
             tx.commit();
             result.outcome = Outcome::Purged;
         } catch (const store::StoreError& e) {
-            error = e.message();
+            error = store::describeStoreError(e);
         }
     } catch (const store::StoreError& e) {
-        error = e.message();
+        error = store::describeStoreError(e);
     }
     db.noteWrite();
     try {

@@ -1,4 +1,4 @@
-#include "cycle/logic/DataCopy.h"
+#include "maintenance/logic/DataCopy.h"
 
 #include "common/InstanceLock.h"
 #include "data/TDM.h"

@@ -1,4 +1,4 @@
-#include "cycle/TFKasowanieArchiwum.h"
+#include "maintenance/TFKasowanieArchiwum.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

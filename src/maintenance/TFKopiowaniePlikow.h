@@ -1,9 +1,10 @@
 #pragma once
 
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/FileCopier.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -31,6 +32,11 @@ public:
     FileCopier::Result copy();
     bool isCopying() const { return m_copying; }
     const FileCopier::Result& result() const { return m_result; }
+
+    // Called when the copy has run, before "Zamknij" is enabled: what becomes of the copy (a
+    // backup gets its name here). Its answer is whether the copy is complete.
+    std::function<bool(const FileCopier::Result&, CopyObserver&)> onCopied;
+    bool completed() const { return m_completed; }
 
     QPlainTextEdit* Memo1;
     QProgressBar* GZbiory;
@@ -63,6 +69,7 @@ private:
     CopyParameters m_parameters;
     FileCopier::Result m_result;
     bool m_copying = false;
+    bool m_completed = false;
     bool m_pending = false;
     QElapsedTimer m_sincePaint;
 };

@@ -11,7 +11,8 @@ class Dialogs;
 // first, and deleting one of them. At least one backup always remains: deletion is possible only
 // while two or more are listed. A backup is deleted whole, every level of it; what cannot be
 // removed (a file marked read-only stays, and so do the folders holding it) is named to the user,
-// so nothing is left half-deleted without a word.
+// so nothing is left half-deleted without a word. Only real folders are backups: a symbolic link
+// named like one is neither listed nor followed.
 class ArchiveDeletion {
 public:
     static inline const QString Question = QStringLiteral("Czy kasujesz kopię z wybranego dnia ???");
@@ -20,6 +21,9 @@ public:
     static inline const QString Failed = QStringLiteral("Nie powiodło się skasowanie katalogu  ");
     static inline const QString FailedCaption = QStringLiteral("K A S O W A N I E     A R C H I W U M");
     static inline const QString NotRemoved = QStringLiteral("Nie usunięto:");
+    static inline const QString Deleted = QStringLiteral("Skasowano kopię %1:\n%2");
+    static inline const QString NotABackup =
+        QStringLiteral("To nie jest folder kopii, lecz dowiązanie do innego miejsca. Nie zostało skasowane:\n");
 
     enum class Outcome { NotAllowed, Declined, Deleted, Failed };
 

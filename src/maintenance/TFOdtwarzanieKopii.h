@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cycle/logic/BackupRestore.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/BackupRestore.h"
+#include "maintenance/logic/FileCopier.h"
 
 #include <QDialog>
 
@@ -27,7 +27,11 @@ public:
     void choose(const QString& name);
     // "Odtwórz".
     BackupRestore::Result restoreChosen();
-    bool restored() const { return m_result.replacedAny; }
+    // The backup's data is the working directory's, whole.
+    bool restored() const { return m_result.restored; }
+    // The restore was decided (also when it is to be finished at the next start): the program
+    // must start again.
+    bool mustRestart() const { return m_result.replacedAny; }
 
     QListWidget* lstKopie;
     QLabel* lblOpis;

@@ -1,4 +1,4 @@
-#include "cycle/TFKasowanieDanych.h"
+#include "maintenance/TFKasowanieDanych.h"
 
 #include "data/BatchModes.h"
 #include "data/RuleContext.h"

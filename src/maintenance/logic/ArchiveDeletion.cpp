@@ -1,7 +1,8 @@
-#include "cycle/logic/ArchiveDeletion.h"
+#include "maintenance/logic/ArchiveDeletion.h"
 
 #include "common/Dialogs.h"
-#include "cycle/logic/DataCopy.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/FolderTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,27 +15,6 @@ namespace {
 
 constexpr int MaxNamed = 10;
 
-// Removes the folder and everything below it; answers what could not be removed. A file marked
-// read-only is somebody's sign to keep it: it stays.
-void removeTree(const QString& folder, QStringList& left)
-{
-    const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        const QString path = entry.absoluteFilePath();
-        if (entry.isDir() && !entry.isSymLink()) {
-            removeTree(path, left);
-        } else if (!entry.isSymLink() && !entry.permission(QFileDevice::WriteOwner)) {
-            left << path;
-        } else if (!QFile::remove(path)) {
-            left << path;
-        }
-    }
-    if (!QDir().rmdir(folder) && QFileInfo::exists(folder) && left.isEmpty())
-        left << folder;
-}
-
 } // namespace
 
 QStringList ArchiveDeletion::backupsIn(const QString& archiveFolder)
@@ -44,8 +24,9 @@ QStringList ArchiveDeletion::backupsIn(const QString& archiveFolder)
         return names;
     const QDir dir(archiveFolder);
     for (const QFileInfo& entry :
-         dir.entryInfoList({DataCopy::Prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-        if (!entry.fileName().startsWith(QLatin1Char('.')))
+         dir.entryInfoList({DataCopy::Prefix + QLatin1Char('*')},
+                           QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+        if (!entry.fileName().startsWith(QLatin1Char('.')) && FolderTree::isRealFolder(entry.absoluteFilePath()))
             names << entry.fileName();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a > b; });
     return names;
@@ -58,6 +39,11 @@ QString ArchiveDeletion::folderOf(const QString& name) const
 
 ArchiveDeletion::Outcome ArchiveDeletion::remove(const QString& name)
 {
+    const QString folder = folderOf(name);
+    if (QFileInfo(folder).isSymLink()) {
+        m_dialogs.error(NotABackup + QDir::toNativeSeparators(folder), FailedCaption);
+        return Outcome::NotAllowed;
+    }
     const QStringList names = list();
     if (!canDelete(int(names.size())) || !names.contains(name))
         return Outcome::NotAllowed;
@@ -65,11 +51,12 @@ ArchiveDeletion::Outcome ArchiveDeletion::remove(const QString& name)
         m_dialogs.error(Declined, QuestionCaption);
         return Outcome::Declined;
     }
-    const QString folder = folderOf(name);
     QStringList left;
-    removeTree(folder, left);
-    if (left.isEmpty() && !QFileInfo::exists(folder))
+    FolderTree::remove(folder, left);
+    if (left.isEmpty() && !QFileInfo::exists(folder)) {
+        m_dialogs.information(Deleted.arg(name, QDir::toNativeSeparators(folder)), FailedCaption);
         return Outcome::Deleted;
+    }
     QString text = Failed + QDir::toNativeSeparators(folder);
     if (!left.isEmpty()) {
         text += QLatin1Char('\n') + NotRemoved;

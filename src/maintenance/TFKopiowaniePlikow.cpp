@@ -1,4 +1,4 @@
-#include "cycle/TFKopiowaniePlikow.h"
+#include "maintenance/TFKopiowaniePlikow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,6 +99,7 @@ FileCopier::Result TFKopiowaniePlikow::copy()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_sincePaint.start();
     m_result = m_copier.run(m_parameters, *this);
+    m_completed = onCopied ? onCopied(m_result, *this) : m_result.ok();
     QApplication::restoreOverrideCursor();
     m_copying = false;
     btnZamknij->setEnabled(true);

@@ -16,6 +16,9 @@ struct CopyParameters {
     bool subfolders = true;
     bool overwrite = true;
     QString destination;
+    // The destination as the user knows it, when the copy is built elsewhere first (a backup is
+    // built beside its final folder); empty: the destination itself.
+    QString shownDestination;
     // Folders of the source tree never descended into, besides those named "ARCHIWUM" and the
     // destination itself (a copy never goes into itself).
     QStringList excludedFolders;

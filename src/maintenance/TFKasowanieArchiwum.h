@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycle/logic/ArchiveDeletion.h"
+#include "maintenance/logic/ArchiveDeletion.h"
 
 #include <QDialog>
 #include <functional>

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace kzp {
@@ -26,11 +27,14 @@ struct BackupInfo {
     QString problem;       // why it cannot be restored; empty when it can
 };
 
-// Restoring a backup made by the data copy into the working directory. The backup is checked first
-// (its databases sound and the working directory's own among them); the current working directory
-// is then itself copied into a backup of its own (so a restore can be undone from the archive
-// window), and only then the backup's databases replace the current ones, each through SQLite's
-// online backup. Files other than databases are not touched. The running program must open the
+// Restoring a backup made by the data copy into the working directory, whole or not at all. Every
+// database of the backup is checked before anything changes: sound, carrying the mark of its place
+// (the working directory's own or a fund's), and every fund folder known to the backup's fund
+// register. The current working directory is then itself backed up (so a restore can be undone
+// from the archive window), and the switch to the backup's databases is made by RestoreSwitch, which
+// a killed process leaves for the next start to finish or undo. A fund folder made after the backup
+// is moved away: it lives on only in that safety backup, so a fund added later never opens another
+// fund's old data. Files other than databases are not touched. The running program must open the
 // working directory again afterwards: its cursors, users and fund still show the data replaced.
 class BackupRestore {
 public:
@@ -41,13 +45,18 @@ public:
     static inline const QString Damaged = QStringLiteral("Kopia jest uszkodzona: ");
     static inline const QString SafetyFailed =
         QStringLiteral("Nie udało się skopiować bieżących danych do folderu:\n%1\nDane nie zostały odtworzone !!!");
+    static inline const QString Inconsistent =
+        QStringLiteral("Kopia jest niespójna: folder %1 nie należy do żadnej kasy z rejestru kas kopii !!!");
+    static inline const QString StageFailed =
+        QStringLiteral("Nie udało się przygotować danych z kopii:\n%1\nDane nie zostały zmienione !!!");
     static inline const QString ReplaceFailed =
-        QStringLiteral("Błąd odtwarzania bazy %1:\n%2\nPoprzednie dane są w kopii %3 !!!");
+        QStringLiteral("Odtwarzanie nie zostało dokończone:\n%1\nProgram dokończy je przy następnym uruchomieniu. "
+                       "Poprzednie dane są w kopii %2 !!!");
     static inline const QString Declined = QStringLiteral(" Zrezygnowano z odtwarzania ");
 
     struct Result {
-        bool restored = false;
-        bool replacedAny = false; // some database was replaced (the program must reopen)
+        bool restored = false;    // the backup's data is the working directory's, whole
+        bool replacedAny = false; // the restore was decided: the program must start again
         QString safetyBackup;     // the name of the backup of the data replaced
     };
 
@@ -66,6 +75,9 @@ public:
     Result restore(const QString& name, CopyObserver& observer, const QDateTime& now);
 
 private:
+    // Why the backup's databases cannot be restored; empty when they can.
+    QString check(const BackupInfo& info, const QSet<QString>& registered) const;
+
     RuleContext& m_ctx;
     QString m_workDir;
     QString m_archive;

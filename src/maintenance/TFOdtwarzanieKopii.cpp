@@ -1,6 +1,6 @@
-#include "cycle/TFOdtwarzanieKopii.h"
+#include "maintenance/TFOdtwarzanieKopii.h"
 
-#include "cycle/logic/ArchiveDeletion.h"
+#include "maintenance/logic/ArchiveDeletion.h"
 #include "data/RuleContext.h"
 
 #include <QApplication>
@@ -137,7 +137,7 @@ BackupRestore::Result TFOdtwarzanieKopii::restoreChosen()
         }
     } done{this};
     m_result = m_restore.restore(item->text(), *this, QDateTime::currentDateTime());
-    if (m_result.replacedAny) {
+    if (m_result.replacedAny) { // decided: the program starts again, whole or to finish it
         accept();
         return m_result;
     }

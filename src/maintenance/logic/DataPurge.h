@@ -27,10 +27,13 @@ public:
     static inline const QString CopyFailed = QStringLiteral("Blad");
     static inline const QString ErrorPrefix = QStringLiteral("Błąd podczas kasowania  ");
     static inline const QString Done = QStringLiteral("Kasownie danych zakończone \nSprawdź kwoty bilansu .... !!!");
+    // The purge is one transaction: after a failure the fund is as before, without the copies.
     static inline const QString Failed =
-        QStringLiteral("Niepoprawnie zakończone kasowanie\nOdtwórz zbiory z kopii i powtórz działanie !!!");
+        QStringLiteral("Niepoprawnie zakończone kasowanie\nDane kasy pozostały bez zmian, można powtórzyć działanie !!!");
+    static inline const QString NoRight = QStringLiteral("Nie masz uprawnień do aktualizacji !!!");
+    static inline const QString RightCaption = QStringLiteral("Kontrola użytkowników.");
 
-    enum class Outcome { WrongYear, AlreadyPurged, CopyFailed, Purged, Failed };
+    enum class Outcome { NoRight, WrongYear, AlreadyPurged, CopyFailed, Purged, Failed };
 
     struct Result {
         Outcome outcome = Outcome::Failed;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycle/logic/DataPurge.h"
+#include "maintenance/logic/DataPurge.h"
 
 #include <QDialog>
 

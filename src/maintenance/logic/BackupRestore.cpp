@@ -1,19 +1,23 @@
-#include "cycle/logic/BackupRestore.h"
+#include "maintenance/logic/BackupRestore.h"
 
 #include "common/Dialogs.h"
-#include "cycle/logic/DataCopy.h"
-#include "cycle/logic/FileCopier.h"
+#include "maintenance/logic/BackupMaking.h"
+#include "maintenance/logic/DataCopy.h"
+#include "maintenance/logic/FileCopier.h"
+#include "maintenance/logic/RestoreSwitch.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
 #include "store/Database.h"
 #include "store/OnlineBackup.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace kzp {
 
@@ -98,7 +102,7 @@ BackupInfo BackupRestore::describe(const QString& name) const
              store::OnlineBackup::readRows(shared, QStringLiteral("SELECT \"Identyfikator\", \"NazwaKasy\" FROM kasy")))
             names.insert(QStringLiteral("Kas") + row.value(0).toString(), row.value(1).toString().trimmed());
     } catch (const store::StoreError& e) {
-        info.problem = Damaged + e.message();
+        info.problem = Damaged + store::describeStoreError(e);
         return info;
     }
     for (const QString& folder : fundFolders(info.folder)) {
@@ -115,9 +119,37 @@ QString BackupRestore::question(const BackupInfo& info, const QString& safetyNam
     text += QStringLiteral("Bieżące dane zostaną zastąpione danymi z kopii.\n"
                            "Najpierw zostaną skopiowane do folderu %1,\n"
                            "z którego można je później odtworzyć.\n\n"
+                           "Pliki systemu płacowego (BAZA.DBF, listy płac) nie są częścią kopii\n"
+                           "i nie zostaną odtworzone.\n\n"
                            "Po odtworzeniu program uruchomi się ponownie.")
                 .arg(safetyName);
     return text;
+}
+
+QString BackupRestore::check(const BackupInfo& info, const QSet<QString>& registered) const
+{
+    // Every database of the backup is sound and carries the mark of its place before anything
+    // changes; a fund folder the backup's register does not know is not a fund of that backup.
+    QStringList sources{QString()};
+    for (const BackupInfo::Fund& fund : info.funds) {
+        if (!registered.contains(fund.folder))
+            return Inconsistent.arg(fund.folder);
+        sources << fund.folder;
+    }
+    for (const QString& folder : sources) {
+        const QString file = QDir(QDir(info.folder).filePath(folder)).filePath(DbName);
+        const QString check = store::OnlineBackup::integrityCheck(file);
+        if (check != QLatin1String("ok"))
+            return Damaged + QDir::toNativeSeparators(file) + QLatin1Char('\n') + check;
+        const qint64 expected = folder.isEmpty() ? store::Database::WorkingDirectoryMark : store::Database::FolderMark;
+        try {
+            if (store::OnlineBackup::marks(file).applicationId != expected)
+                return NotOurs + QLatin1Char('\n') + QDir::toNativeSeparators(file);
+        } catch (const store::StoreError& e) {
+            return Damaged + store::describeStoreError(e);
+        }
+    }
+    return QString();
 }
 
 BackupRestore::Result BackupRestore::restore(const QString& name, CopyObserver& observer, const QDateTime& now)
@@ -133,17 +165,19 @@ BackupRestore::Result BackupRestore::restore(const QString& name, CopyObserver& 
         dialogs.error(info.problem, Caption);
         return result;
     }
-    // Every database of the backup must be sound before anything is replaced.
-    QStringList sources{QString()};
-    for (const BackupInfo::Fund& fund : info.funds)
-        sources << fund.folder;
-    for (const QString& folder : sources) {
-        const QString file = QDir(QDir(info.folder).filePath(folder)).filePath(DbName);
-        const QString check = store::OnlineBackup::integrityCheck(file);
-        if (check != QLatin1String("ok")) {
-            dialogs.error(Damaged + QDir::toNativeSeparators(file) + QLatin1Char('\n') + check, Caption);
-            return result;
-        }
+    QSet<QString> registered;
+    try {
+        for (const QVariantList& row : store::OnlineBackup::readRows(
+                 QDir(info.folder).filePath(DbName), QStringLiteral("SELECT \"Identyfikator\" FROM kasy")))
+            registered.insert(QStringLiteral("Kas") + row.value(0).toString());
+    } catch (const store::StoreError& e) {
+        dialogs.error(Damaged + store::describeStoreError(e), Caption);
+        return result;
+    }
+    const QString problem = check(info, registered);
+    if (!problem.isEmpty()) {
+        dialogs.error(problem, Caption);
+        return result;
     }
     const QString safety = safetyName(now);
     if (!dialogs.askYesNo(question(info, safety), Caption, Dialogs::No)) {
@@ -152,36 +186,40 @@ BackupRestore::Result BackupRestore::restore(const QString& name, CopyObserver& 
     }
     store::Database& db = m_ctx.dm.database();
     if (db.inTransaction()) // nothing may be half-written while the files are replaced
-        throw store::StoreError(5, QStringLiteral("database is busy"));
+        throw store::StoreError(5, QStringLiteral("database is busy"), QStringLiteral("restore"));
 
-    // The current data first, into a backup of its own.
-    const QString safetyFolder = QDir(m_archive).filePath(safety);
-    CopyParameters p = DataCopy::parameters(m_workDir, safetyFolder, m_archive);
-    p.ask = false;
-    const bool made = QDir().mkpath(safetyFolder);
-    const FileCopier::Result copied = made ? FileCopier(dialogs).run(p, observer) : FileCopier::Result{0, 0, 1, 0, 0};
-    if (!made || !copied.ok()) {
-        dialogs.error(SafetyFailed.arg(QDir::toNativeSeparators(safetyFolder)), Caption);
+    // The current data first, into a complete backup of its own.
+    if (!BackupMaking(dialogs, m_archive, safety).make(m_workDir, observer)) {
+        dialogs.error(SafetyFailed.arg(QDir::toNativeSeparators(QDir(m_archive).filePath(safety))), Caption);
         return result;
     }
     result.safetyBackup = safety;
 
-    // Then the backup's databases over the current ones.
-    for (const QString& folder : sources) {
-        const QString from = QDir(QDir(info.folder).filePath(folder)).filePath(DbName);
-        const QString targetFolder = QDir(m_workDir).filePath(folder);
-        const QString to = QDir(targetFolder).filePath(DbName);
-        observer.currentFile(QStringLiteral("Odtwarzanie: ") + QDir::toNativeSeparators(to));
-        try {
-            if (!QDir().mkpath(targetFolder))
-                throw store::StoreError(14, QStringLiteral("Błąd generowania katalogu: ") + targetFolder);
-            store::OnlineBackup::copy(from, to);
-            result.replacedAny = true;
-            observer.log(QStringLiteral("Odtworzono: ") + QDir::toNativeSeparators(to));
-        } catch (const store::StoreError& e) {
-            dialogs.error(ReplaceFailed.arg(QDir::toNativeSeparators(to), e.message(), safety), Caption);
-            return result;
-        }
+    // Then the switch: staged, decided, carried out.
+    RestoreSwitch::Plan plan;
+    plan.backup = name;
+    plan.databases << QString();
+    for (const BackupInfo::Fund& fund : info.funds)
+        plan.databases << fund.folder;
+    for (const QString& folder : fundFolders(m_workDir))
+        if (!plan.databases.contains(folder))
+            plan.dropped << folder; // a fund made after the backup: kept only in the safety copy
+    RestoreSwitch restoring(m_workDir);
+    QString error = restoring.stage(info.folder, plan, observer);
+    if (error.isEmpty())
+        error = restoring.commit(plan);
+    if (!error.isEmpty()) {
+        restoring.undo(plan);
+        dialogs.error(StageFailed.arg(error), Caption);
+        return result;
+    }
+    for (const QString& folder : plan.dropped)
+        db.detach(QDir(m_workDir).filePath(folder));
+    error = restoring.complete(plan, &observer);
+    result.replacedAny = true;
+    if (!error.isEmpty()) {
+        dialogs.error(ReplaceFailed.arg(error, safety), Caption);
+        return result;
     }
     result.restored = true;
     return result;
