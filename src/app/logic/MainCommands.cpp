@@ -5,6 +5,7 @@
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ QString refusalText(int right)
     case RightBrowse:
         return QStringLiteral("Nie masz uprawnień do podglądu !!!");
     case RightUpdate:
-        return QStringLiteral("Nie masz uprawnień do aktualizacji !!!");
+        return NoUpdateRightText;
     default:
         return QString();
     }
