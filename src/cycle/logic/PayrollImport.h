@@ -15,8 +15,9 @@ struct RuleContext;
 //
 // The payroll files are read whole before anything is changed, and the removal of the previous
 // import, the booking and the fund's RokImportu/McImportu are one transaction: a missing KART
-// file or a damaged file changes nothing, and a row that cannot be booked (unknown employee, no
-// loan, an amount that is not a number) is reported and left out while the rest is booked.
+// file, a month without lists or a damaged file changes nothing, and a row that cannot be booked
+// (unknown employee, no loan, an amount that is not a number) is left out while the rest is
+// booked. What the run has to say about single rows and files is shown in one list at its end.
 class PayrollImport {
 public:
     enum class Source { Kart, Lis };
@@ -62,6 +63,7 @@ public:
     static QString unknownEmployeeText(const QString& employee);
     static QString noLoanText(const QString& employee);
     static QString badAmountText(const WithheldRow& row);
+    static QString noFilesText(const QString& folder, int year, int month);
 
 private:
     RuleContext& m_ctx;
