@@ -115,9 +115,14 @@ void removeMonth(TDM& dm, int year, int month, const QString& status)
 
 QString PayrollImport::payrollFolder() const
 {
-    QString folder = m_ctx.dm.TKasy.field("SciezkaPlac").asString().trimmed();
+    return payrollFolderOf(m_ctx.dm, m_ctx.session);
+}
+
+QString PayrollImport::payrollFolderOf(TDM& dm, const Session& session)
+{
+    QString folder = dm.TKasy.field("SciezkaPlac").asString().trimmed();
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString workDir = m_ctx.session.workDir.isEmpty() ? m_ctx.dm.workDir() : m_ctx.session.workDir;
+    const QString workDir = session.workDir.isEmpty() ? dm.workDir() : session.workDir;
     return QDir(workDir).absoluteFilePath(folder);
 }
 
@@ -226,12 +231,7 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
         return result;
     }
 
-    const QString codeEntryFee = fund.field("KodWpisowe").asString().trimmed();
-    const QString codeContribution = fund.field("KodSkladka").asString().trimmed();
-    const QString codeInstallment = fund.field("KodRata").asString().trimmed();
-    const auto matches = [](const QString& code, const QString& fundCode) {
-        return !fundCode.isEmpty() && code == fundCode;
-    };
+    const ComponentCodes codes = ComponentCodes::ofFund(fund);
 
     store::Database& db = dm.database();
     {
@@ -244,9 +244,9 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
             if (progress && n % 256 == 0)
                 progress(n, int(rows.size()));
             ++n;
-            const bool entryFee = matches(row.code, codeEntryFee);
-            const bool contribution = matches(row.code, codeContribution);
-            const bool installment = matches(row.code, codeInstallment);
+            const bool entryFee = codes.isEntryFee(row.code);
+            const bool contribution = codes.isContribution(row.code);
+            const bool installment = codes.isInstallment(row.code);
             if (!entryFee && !contribution && !installment)
                 continue;
             const int member = row.employee ? booking.member(*row.employee) : 0;

@@ -8,6 +8,8 @@
 namespace kzp {
 
 struct RuleContext;
+class Session;
+class TDM;
 
 // Books what the payroll really withheld in a month: entry fees ("10") and contributions ("20")
 // into the contributions table, installments ("30") into the repayments table, all with status
@@ -58,6 +60,7 @@ public:
 
     // The fund's payroll folder (SciezkaPlac, from the working directory when relative).
     QString payrollFolder() const;
+    static QString payrollFolderOf(TDM& dm, const Session& session);
 
     static QString summaryText(const Result& r);
     static QString unknownEmployeeText(const QString& employee);

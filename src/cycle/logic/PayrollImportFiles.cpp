@@ -1,5 +1,6 @@
 #include "cycle/logic/PayrollImportFiles.h"
 
+#include "store/Cursor.h"
 #include "xbase/FileNames.h"
 #include "xbase/Table.h"
 
@@ -12,6 +13,16 @@
 #include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
+
+namespace kzp {
+
+ComponentCodes ComponentCodes::ofFund(store::Cursor& fund)
+{
+    return {fund.field("KodWpisowe").asString().trimmed(), fund.field("KodSkladka").asString().trimmed(),
+            fund.field("KodRata").asString().trimmed()};
+}
+
+} // namespace kzp
 
 namespace kzp::payrollFiles {
 

@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace store {
+class Cursor;
+}
+
 namespace kzp {
 
 // One row of what the payroll withheld, as read from its LIS or KART file.
@@ -19,6 +23,24 @@ struct WithheldRow {
     QString amountText;             // the amount as the file has it
     QString list;                   // LP_NRL / KR_NRL: the payroll list the row belongs to
     QString document;               // NrDokumentu of the booked row
+};
+
+// The fund's payroll component codes (KodWpisowe, KodSkladka, KodRata) that a row's code is
+// compared with; each comparison stands alone, and an empty code matches nothing.
+struct ComponentCodes {
+    QString entryFee;
+    QString contribution;
+    QString installment;
+
+    // The codes of the fund the register cursor (TKasy) stands on.
+    static ComponentCodes ofFund(store::Cursor& fund);
+
+    bool isEntryFee(const QString& code) const { return matches(code, entryFee); }
+    bool isContribution(const QString& code) const { return matches(code, contribution); }
+    bool isInstallment(const QString& code) const { return matches(code, installment); }
+
+private:
+    static bool matches(const QString& code, const QString& fundCode) { return !fundCode.isEmpty() && code == fundCode; }
 };
 
 // The LIS files of one month as the import takes them: their rows, how many files were taken, and

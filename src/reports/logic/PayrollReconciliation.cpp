@@ -1,7 +1,7 @@
 #include "reports/logic/PayrollReconciliation.h"
 
 #include "common/MonthNames.h"
-#include "cycle/logic/PayrollImportFiles.h"
+#include "cycle/logic/PayrollImport.h"
 #include "data/MemberLeaving.h"
 #include "data/Session.h"
 #include "data/TDM.h"
@@ -41,25 +41,6 @@ QString amount(double value)
     return report::formatNumber(value, Pattern);
 }
 
-QString payrollFolder(TDM& dm, const Session& session)
-{
-    QString folder = dm.TKasy.field("SciezkaPlac").asString().trimmed();
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString workDir = session.workDir.isEmpty() ? dm.workDir() : session.workDir;
-    return QDir(workDir).absoluteFilePath(folder);
-}
-
-// The fund's payroll component codes and the column of a line each one fills.
-struct ComponentCodes {
-    QString entryFee, contribution, installment;
-
-    static ComponentCodes of(TDM& dm)
-    {
-        return {dm.TKasy.field("KodWpisowe").asString().trimmed(), dm.TKasy.field("KodSkladka").asString().trimmed(),
-                dm.TKasy.field("KodRata").asString().trimmed()};
-    }
-};
-
 // What the payroll's files of the month withheld, by the fund's component codes, from employee
 // numbers the fund does not know. The payroll's other components (pay, bonuses) are none of the
 // fund's business.
@@ -78,13 +59,12 @@ QMap<qint64, ReconciliationLine> strangers(const QString& folder, int year, int 
     } catch (const xbase::Error&) {
         return result;
     }
-    const auto matches = [](const QString& code, const QString& fundCode) { return !fundCode.isEmpty() && code == fundCode; };
     for (const WithheldRow& r : rows) {
         if (!r.employee || known.contains(*r.employee))
             continue;
         const double amount = r.amount.value_or(0.0);
-        const bool entryFee = matches(r.code, codes.entryFee), contribution = matches(r.code, codes.contribution),
-                   installment = matches(r.code, codes.installment);
+        const bool entryFee = codes.isEntryFee(r.code), contribution = codes.isContribution(r.code),
+                   installment = codes.isInstallment(r.code);
         if (!entryFee && !contribution && !installment)
             continue;
         ReconciliationLine& l = result[*r.employee];
@@ -192,7 +172,7 @@ Reconciliation reconcilePayroll(TDM& dm, const Session& session, int year, int m
         return c != 0 ? c < 0 : a.employee < b.employee;
     });
     const QMap<qint64, ReconciliationLine> unknown =
-        strangers(payrollFolder(dm, session), year, month, ComponentCodes::of(dm), known);
+        strangers(PayrollImport::payrollFolderOf(dm, session), year, month, ComponentCodes::ofFund(dm.TKasy), known);
     for (auto it = unknown.constBegin(); it != unknown.constEnd(); ++it) {
         ReconciliationLine l = it.value();
         l.employee = it.key();
