@@ -1,6 +1,6 @@
 // The demo's housing fund shows last month registered as the program registers a month: a clerk
 // who registers it again is asked first and ends with one set of the month's rows.
-#include "tools/DemoData.h"
+#include "DemoClerk.h"
 
 #include "cycle/logic/LedgerRegistration.h"
 #include "data/RuleContext.h"
@@ -39,8 +39,8 @@ QList<QVariantList> registeredNovember(store::Database& db, const QString& folde
 
 TEST(DemoRegistration, LastMonthIsRegisteredAndARepeatAsksAndKeepsOneSet)
 {
-    QTemporaryDir dir;
-    demo::makeDemoWorkingDirectory(dir.path(), QDate(2026, 12, 11));
+    test::DemoClerk clerk(DateTriple::fromValues(2026, 11, 30));
+    QTemporaryDir& dir = clerk.dir;
     store::Database db;
     db.open(dir.path());
     TDM dm(db);
@@ -60,12 +60,8 @@ TEST(DemoRegistration, LastMonthIsRegisteredAndARepeatAsksAndKeepsOneSet)
     ASSERT_TRUE(potr.step());
     EXPECT_EQ(registered[0][2].toLongLong() + registered[1][2].toLongLong(), potr.int64(0));
 
-    Session session;
-    for (bool& right : session.currentUser.rights)
-        right = true;
-    session.processingDate = DateTriple::fromValues(2026, 11, 30);
     test::ScriptedDialogs dialogs;
-    RuleContext ctx{dm, session, dialogs, {}};
+    RuleContext ctx{dm, clerk.session, dialogs, {}};
     dm.pointAtFund(folder, 2026, 11);
     dm.openFundCursors();
     dialogs.answer(Dialogs::Yes); // register again?
