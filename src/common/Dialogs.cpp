@@ -2,6 +2,13 @@
 
 namespace kzp {
 
+void Dialogs::showList(const QString& caption, const QList<Message>& messages)
+{
+    Q_UNUSED(caption);
+    for (const Message& m : messages)
+        show(m);
+}
+
 void Dialogs::error(const QString& text, const QString& caption)
 {
     show({text, caption, Icon::Error, Ok, Ok});

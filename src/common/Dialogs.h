@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace kzp {
@@ -32,6 +33,10 @@ public:
 
     // Shows the message modally and answers the button pressed (Cancel/No when closed by Esc).
     virtual Button show(const Message& message) = 0;
+
+    // The messages of one run of an operation (one for each row it could not take) in one window
+    // that lists them with their own texts, instead of a box for each. Here: one box after another.
+    virtual void showList(const QString& caption, const QList<Message>& messages);
 
     // Shorthands used all over the program.
     void error(const QString& text, const QString& caption = QString());

@@ -1,4 +1,5 @@
 #include "data/TDM.h"
+#include "data/MemberLeaving.h"
 
 #include "data/TableNames.h"
 #include "store/Database.h"
@@ -112,7 +113,7 @@ void TDM::defineMembers()
     // Members who left the fund have a leaving date. (A text that is no date reads as an empty
     // field, and SQL's date() answers NULL for it as well.)
     TCzlonkowie.setFilter([](Cursor& c) { return c.field("DataWypisuZKasy").isNull(); },
-                          QStringLiteral("date(\"DataWypisuZKasy\") IS NULL"));
+                          leaving::notLeftSql());
     TCzlonkowie.setFiltered(true);
 
     TZyranci.setFieldNames({"IdentyfikatorPracownika", "Nazwisko", "Imie", "PESEL", "NrPracownika",

@@ -7,6 +7,7 @@
 #include "store/Statement.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
+#include "tools/DemoRegistration.h"
 #include "xbase/Table.h"
 
 #include <QDir>
@@ -145,6 +146,9 @@ void addDemoDeductions(store::Database& db, TDM& dm, const QDate& today)
             addNewMembers(db, folder, today);
         }
         tx.commit();
+        // The fund without payroll shows last month registered: by the registration itself.
+        if (!payroll)
+            registerDemoMonth(dm, folder, lastMonth);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/DemoStatements.h"
 
 #include "common/MoneyRounding.h"
+#include "data/MemberLeaving.h"
 #include "data/TableNames.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -76,9 +77,9 @@ void addStatementExamples(store::Database& db, const QString& workDir, const QDa
         QString("SELECT m.\"IdentyfikatorPracownika\", (SELECT total(CASE WHEN w.\"Operacja\" IN ('20', '40') "
                 " THEN w.\"Kwota\" WHEN w.\"Operacja\" = '50' THEN -w.\"Kwota\" END) FROM %2 w "
                 " WHERE w.\"IdentyfikatorPracownika\" = m.\"IdentyfikatorPracownika\") "
-                "FROM %1 m WHERE m.\"DataWypisuZKasy\" IS NULL AND NOT EXISTS (SELECT 1 FROM %3 p "
+                "FROM %1 m WHERE %4 AND NOT EXISTS (SELECT 1 FROM %3 p "
                 " WHERE p.\"IdentyfikatorPracownika\" = m.\"IdentyfikatorPracownika\") ORDER BY m.rowid DESC LIMIT 1")
-            .arg(members, contributions, loans));
+            .arg(members, contributions, loans, leaving::notLeftSql(QStringLiteral("m.\"DataWypisuZKasy\""))));
     if (leaver.step()) {
         const int member = int(leaver.int64(0));
         const double balance = roundMoney(leaver.real(1), 2);

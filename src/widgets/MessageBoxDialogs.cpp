@@ -1,5 +1,7 @@
 #include "widgets/MessageBoxDialogs.h"
 
+#include "widgets/MessageListWindow.h"
+
 #include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -92,6 +94,19 @@ Dialogs::Button MessageBoxDialogs::show(const Message& message)
             return b.ours;
     }
     return onEscape;
+}
+
+void MessageBoxDialogs::showList(const QString& caption, const QList<Message>& messages)
+{
+    if (messages.size() == 1) {
+        show(messages.first());
+        return;
+    }
+    if (messages.isEmpty())
+        return;
+    QWidget* owner = m_owner ? m_owner.data() : QApplication::activeWindow();
+    widgets::MessageListWindow window(caption.isEmpty() ? programTitle() : caption, messages, owner);
+    window.exec();
 }
 
 } // namespace kzp

@@ -18,6 +18,8 @@ public:
     explicit MessageBoxDialogs(QWidget* owner = nullptr);
 
     Button show(const Message& message) override;
+    // One message is a plain box; more are listed in one window.
+    void showList(const QString& caption, const QList<Message>& messages) override;
 
 private:
     QPointer<QWidget> m_owner;

@@ -3,6 +3,7 @@
 #include "cycle/TFImport.h"
 #include "reports/TfrmOrvikPreview.h"
 #include "wiring/ImportCommands.h"
+#include "xbase/Table.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -24,6 +25,19 @@ protected:
         m_dm->TKasy.setValue("McImportu", 3);
         m_dm->TKasy.post();
         QDir(m_dir.path()).mkpath("place");
+        // The payroll's list of April 2003, with nothing for the fund: the import finds its month.
+        const QString list = QDir(m_dir.path()).filePath("place/LIS04A.DBF");
+        xbase::Table::create(list, {{"LP_DAT", 'C', 4}, {"LP_WSK", 'C', 1}, {"LP_NRS", 'C', 5}, {"LP_NRP", 'N', 6},
+                                    {"LP_WAR", 'N', 10, 2}, {"LP_NRL", 'C', 4}});
+        xbase::Table t(list, {true, true});
+        const qint64 row = t.appendRow();
+        t.setText(row, "LP_DAT", "0304");
+        t.setText(row, "LP_WSK", "A");
+        t.setText(row, "LP_NRS", "100");
+        t.setInteger(row, "LP_NRP", 1);
+        t.setNumber(row, "LP_WAR", 3200);
+        t.setText(row, "LP_NRL", "41");
+        t.close();
     }
     void wire() override { wireImportCommands(*m_window, *m_ctx, *m_printing); }
     void addFunds() override

@@ -6,6 +6,7 @@
 #include "cycle/logic/LedgerRegistration.h"
 #include "store/Tables.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace kzp::test {
@@ -84,7 +85,11 @@ TEST_F(Registration, WritesEveryDeductionAsPaidAndMarksIt)
     EXPECT_EQ(texts[0], LedgerRegistration::ConfirmQuestion);
     EXPECT_EQ(texts[1], LedgerRegistration::noLoanText(QStringLiteral("Osoba %1").arg(withoutLoan)));
     EXPECT_EQ(dialogs().shown()[1].caption, LedgerRegistration::NoLoanCaption);
-    EXPECT_EQ(texts[2], LedgerRegistration::Done);
+    // It says what it registered: 7 rows; installments 120 + 40, contributions 30 + 0 + 30 + 30,
+    // the entry fee 50.
+    EXPECT_EQ(texts[2], LedgerRegistration::Done
+                            + QStringLiteral("\n\nPozycji: 7\nRaty    : 160 zł\nSkładki : 90 zł\nWpisowe : 50 zł"
+                                             "\nRazem   : 300 zł"));
     EXPECT_EQ(dialogs().last().caption, LedgerRegistration::DoneCaption);
     // The month is recorded as registered; the batch switches are down again.
     EXPECT_EQ(dm().TKasy.field("RokImportu").asInt(), 2003);
@@ -92,7 +97,9 @@ TEST_F(Registration, WritesEveryDeductionAsPaidAndMarksIt)
     EXPECT_FALSE(ctx().batch.any());
     // The member's card shows the new balance.
     ASSERT_TRUE(dm().TCzlonkowie.locate("IdentyfikatorPracownika", {repaying}));
-    EXPECT_DOUBLE_EQ(dm().TCzlonkowie.field("Wklad").asFloat(), 0 + 30 + 30 + 30);
+    // (The opening contribution 0, the registered 30 and the payroll's 30; the "Z" row of
+    // 2003-06-10 was an earlier registration's, with its document changed, and is replaced.)
+    EXPECT_DOUBLE_EQ(dm().TCzlonkowie.field("Wklad").asFloat(), 0 + 30 + 30);
 }
 
 TEST_F(Registration, ARepeatReplacesTheMonthAndNothingElse)
@@ -123,10 +130,76 @@ TEST_F(Registration, ARepeatReplacesTheMonthAndNothingElse)
     });
     EXPECT_EQ(now, expected) << "the month once, with the new member";
     EXPECT_EQ(registeredRepayments(), firstRepayments);
-    // The opening contribution of the initial generation, the clerk's own "Z" row and the payroll's
-    // row of the month stay.
+    // The opening contribution of the initial generation and the payroll's row of the month stay;
+    // the "Z" row whose document the clerk changed was the first registration's and is gone.
     EXPECT_EQ(rows("WPLATY", {"NrDokumentu"}, "\"DataOperacji\" >= '2003-06-01' AND \"NrDokumentu\" <> 'Generowane'"),
-              (QList<QVariantList>{{"Inicjacja"}, {"KP 12/2003"}, {"Lista 6"}}));
+              (QList<QVariantList>{{"Inicjacja"}, {"Lista 6"}}));
+}
+
+TEST_F(Registration, ARepeatRemovesRegisteredRowsWhoseDocumentTheClerkChanged)
+{
+    prepareMonth();
+    registerMonth();
+    const QList<QVariantList> contributions = registeredContributions();
+    const QList<QVariantList> repayments = registeredRepayments();
+    ASSERT_FALSE(contributions.isEmpty());
+    ASSERT_FALSE(repayments.isEmpty());
+    // In the member card the clerk gives a registered contribution and repayment their receipt's number.
+    for (const char* table : {"WPLATY", "RATY"})
+        m_world->db.exec(QStringLiteral("UPDATE %1 SET \"NrDokumentu\" = 'KP 7/2003' WHERE rowid = (SELECT min(rowid) "
+                                        "FROM %1 WHERE \"NrDokumentu\" = 'Generowane')")
+                             .arg(store::Tables(m_world->db).qualified({fundFolder(), QString::fromLatin1(table)})));
+    dialogs().clear();
+    dialogs().answer(Dialogs::Yes); // register again?
+    ASSERT_TRUE(registerMonth().done);
+
+    EXPECT_EQ(registeredContributions(), contributions) << "the month once";
+    EXPECT_EQ(registeredRepayments(), repayments);
+    EXPECT_TRUE(rows("WPLATY", {"Kwota"}, "\"NrDokumentu\" = 'KP 7/2003'").isEmpty());
+    EXPECT_TRUE(rows("RATY", {"Kwota"}, "\"NrDokumentu\" = 'KP 7/2003'").isEmpty());
+    EXPECT_EQ(rows("WPLATY", {"Operacja", "Status"}, "\"NrDokumentu\" = 'Inicjacja'"),
+              (QList<QVariantList>{{"40", "Z"}}));
+}
+
+TEST_F(Registration, EachInstallmentGoesToTheLoanThatStillOwesIt)
+{
+    makeFund();
+    const int member = addMember({"Adamczyk"});
+    // The older loan owes 100 more, the newer one all of its 500.
+    const int older = addLoan(member, {300, 0, 100, 100, 0, QDate(2002, 3, 10)});
+    addRepayment(older, 200);
+    const int newer = addLoan(member, {500, 0, 100, 100, 0, QDate(2003, 2, 10)});
+    addDeduction(member, "30", 100, QString(), QDate(2003, 6, 20));
+    addDeduction(member, "30", 100, QString(), QDate(2003, 6, 20));
+    addDeduction(member, "30", 100, QString(), QDate(2003, 6, 20));
+    refresh();
+
+    ASSERT_TRUE(registerMonth().done);
+
+    EXPECT_EQ(registeredRepayments(), (QList<QVariantList>{{older, "30", 100.0, "2003-06-20", "Z", "L"},
+                                                           {newer, "30", 100.0, "2003-06-20", "Z", "L"},
+                                                           {newer, "30", 100.0, "2003-06-20", "Z", "L"}}));
+}
+
+TEST_F(Registration, ARowTheDatabaseRefusesIsReportedInPolishAndTheRestIsRegistered)
+{
+    prepareMonth();
+    // The database refuses the repayment of 40 (a trigger stands for a damaged page or a full disk).
+    const QString raty = store::Tables(m_world->db).qualified({fundFolder(), QStringLiteral("RATY")});
+    const QString schema = raty.section(QLatin1Char('.'), 0, 0);
+    m_world->db.exec(QStringLiteral("CREATE TRIGGER %1.refuse BEFORE INSERT ON %2 WHEN NEW.\"Kwota\" = 40 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(schema, raty.section(QLatin1Char('.'), 1)));
+
+    ASSERT_TRUE(registerMonth().done);
+
+    EXPECT_EQ(registeredRepayments(), (QList<QVariantList>{{loan, "30", 120.0, "2003-06-20", "Z", "L"}}));
+    const auto refusal = std::find_if(dialogs().shown().begin(), dialogs().shown().end(),
+                                      [](const Dialogs::Message& m) { return m.caption == LedgerRegistration::RowErrorCaption; });
+    ASSERT_NE(refusal, dialogs().shown().end()) << dialogs().texts().join(" | ").toStdString();
+    EXPECT_TRUE(refusal->text.startsWith(QStringLiteral("Dane naruszają ograniczenie tabeli"))) << refusal->text.toStdString();
+    EXPECT_TRUE(refusal->text.contains(QStringLiteral("refused"))) << refusal->text.toStdString();
+    EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("Pozycji: 6"))) << dialogs().last().text.toStdString();
 }
 
 TEST_F(Registration, RefusesAndChangesNothingWhenItMayNotRun)
@@ -146,6 +219,8 @@ TEST_F(Registration, RefusesAndChangesNothingWhenItMayNotRun)
          [](Registration& t) { t.m_world->db.exec(QStringLiteral("DELETE FROM %1").arg(t.qualifiedPotr())); }, {},
          LedgerRegistration::NothingToRegister},
         {"registration declined", [](Registration&) {}, {Dialogs::No}, LedgerRegistration::ConfirmQuestion},
+        {"no update right", [](Registration& t) { t.m_world->session.currentUser.rights[RightUpdate] = false; }, {},
+         QStringLiteral("Nie masz uprawnień do aktualizacji !!!")},
         {"repeat declined",
          [](Registration& t) {
              t.setFund("RokImportu", 2003);

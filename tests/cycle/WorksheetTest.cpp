@@ -265,7 +265,7 @@ TEST_F(Worksheet, DeletingEverythingUndoesTheRegistrationTogether)
     dialogs().clear();
     dialogs().answer(Dialogs::Yes);
     button("BBPrzepiszDoKasy")->click();
-    ASSERT_EQ(dialogs().last().text, LedgerRegistration::Done);
+    ASSERT_TRUE(dialogs().last().text.startsWith(LedgerRegistration::Done)) << dialogs().last().text.toStdString();
     ASSERT_EQ(rows("WPLATY", {"Kwota"}, "\"NrDokumentu\" = 'Generowane'").size(), 4);
     ASSERT_EQ(rows("RATY", {"Kwota"}, "\"NrDokumentu\" = 'Generowane'").size(), 2);
 

@@ -4,42 +4,13 @@
 
 #include "xbase/Table.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kzp::test {
 namespace {
 
 using Source = PayrollImport::Source;
-
-struct ListRow {
-    QString period;
-    QString wsk;
-    QString code;
-    QString employee;
-    QString amount;
-    QString list = QStringLiteral("7");
-};
-
-// A LIS file written field by field as text, so that any value can be put in any column.
-void writeList(const QString& path, const QList<ListRow>& rows, char amountType = 'C')
-{
-    xbase::Table::create(path, {{"LP_DAT", 'C', 4},
-                                {"LP_WSK", 'C', 1},
-                                {"LP_NRS", 'C', 5},
-                                {"LP_NRP", 'C', 8},
-                                {"LP_WAR", amountType, amountType == 'D' ? 8 : 12},
-                                {"LP_NRL", 'C', 6}});
-    xbase::Table t(path, {true, true});
-    for (const ListRow& r : rows) {
-        const qint64 row = t.appendRow();
-        t.setText(row, "LP_DAT", r.period);
-        t.setText(row, "LP_WSK", r.wsk);
-        t.setText(row, "LP_NRS", r.code);
-        t.setText(row, "LP_NRP", r.employee);
-        if (amountType == 'C')
-            t.setText(row, "LP_WAR", r.amount);
-        t.setText(row, "LP_NRL", r.list);
-    }
-    t.close();
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -199,18 +170,106 @@ TEST_F(PayrollImportTest, InstallmentsOfOneImportMoveOnOnceTheLoanIsPaidUp)
     EXPECT_EQ(booked[1][0].toInt(), newerLoan);
 }
 
-TEST(PayrollFileNames, DocumentTextKeepsThePeriodAndFileNamesFollowTheMonth)
+TEST(PayrollFileNames, DocumentTextKeepsTheWholeListNumberAndThePeriod)
 {
     struct Case {
         QString list, period, expected;
     };
-    for (const Case& c : {Case{"1", "0306", "Lista 1 Dat. 2003.06"}, Case{"12", "2601", "Lista 1 Dat. 2026.01"},
-                          Case{"", "2612", "Lista  Dat. 2026.12"}})
+    for (const Case& c : {Case{"1", "0306", "Lista 1 Dat. 2003.06"}, Case{"12", "2601", "Lista 12 Dat.2026.01"},
+                          Case{"121", "2611", "Lista 121 2026.11"}, Case{"123456", "2611", "Lista 123456 2026.11"},
+                          Case{"1234567", "2611", "L.1234567 2026.11"}, Case{"", "2612", "Lista  Dat. 2026.12"}})
         EXPECT_EQ(payrollFiles::lisDocument(c.list, c.period), c.expected);
+    // Lists 1, 11, 12 and 121 of one month stay apart, each within the field's 20 characters.
+    QStringList documents;
+    for (const char* list : {"1", "11", "12", "121"})
+        documents << payrollFiles::lisDocument(QString::fromLatin1(list), QStringLiteral("2611"));
+    for (const QString& d : documents)
+        EXPECT_LE(d.size(), 20) << d.toStdString();
+    documents.removeDuplicates();
+    EXPECT_EQ(documents.size(), 4) << documents.join(" | ").toStdString();
+}
+
+TEST(PayrollFileNames, FileNamesFollowTheMonth)
+{
     EXPECT_EQ(payrollFiles::kartDocument("12"), QStringLiteral("Lista 12 z kartoteki"));
     EXPECT_EQ(payrollFiles::kartDocument("12345"), QStringLiteral("Lista 12345 z kartot"));
     EXPECT_EQ(payrollFiles::kartName(2004, 1), QStringLiteral("KART0401.DBF"));
     EXPECT_EQ(payrollFiles::lisPattern(3), QStringLiteral("LIS03*.DBF"));
+}
+
+TEST_F(PayrollImportTest, ACopyOfAListIsNamedAndNotBookedTwice)
+{
+    const int kowalski = addMember("Kowalski", 501);
+    const int nowak = addMember("Nowak", 502);
+    refresh();
+    writeList(payrollFile("LIS06A.DBF"), {{"0306", "A", "611", "501", "30", "12"}});
+    writeList(payrollFile("LIS06B.DBF"), {{"0306", "A", "611", "502", "30", "13"}});
+    ASSERT_TRUE(QFile::copy(payrollFile("LIS06A.DBF"), payrollFile("LIS06A - kopia.DBF")));
+
+    const PayrollImport::Result r = runImport(Source::Lis);
+
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.files, 2);
+    EXPECT_EQ(contributionsOfJune(), (QList<QVariantList>{{kowalski, "20", 30.0, "P", "Lista 12 Dat.2003.06"},
+                                                          {nowak, "20", 30.0, "P", "Lista 13 Dat.2003.06"}}));
+    ASSERT_EQ(dialogs().shown().size(), 2) << texts().toStdString();
+    const QString note = dialogs().shown().first().text;
+    EXPECT_TRUE(note.contains(QDir::toNativeSeparators(payrollFile("LIS06A - kopia.DBF")))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("12"))) << note.toStdString();
+}
+
+// A FIFO named like a payroll file would block the import's open for ever; it is named and left out.
+TEST_F(PayrollImportTest, AFileThatIsNoRegularFileIsNamedAndSkipped)
+{
+    const int member = addMember("Kowalski", 501);
+    refresh();
+    writeList(payrollFile("LIS06A.DBF"), {{"0306", "A", "611", "501", "30"}});
+    ASSERT_EQ(mkfifo(QFile::encodeName(payrollFile("LIS06Z.DBF")).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(payrollFile("KART0306.DBF")).constData(), 0600), 0);
+    alarm(300); // a hang ends the test run instead of blocking it
+
+    const PayrollImport::Result lis = runImport(Source::Lis);
+    ASSERT_TRUE(lis.done);
+    EXPECT_EQ(lis.files, 1);
+    EXPECT_EQ(contributionsOfJune(), (QList<QVariantList>{{member, "20", 30.0, "P", "Lista 7 Dat. 2003.06"}}));
+    EXPECT_TRUE(dialogs().shown().first().text.contains(QDir::toNativeSeparators(payrollFile("LIS06Z.DBF"))))
+        << texts().toStdString();
+
+    setFund("McImportu", 5);
+    dialogs().clear();
+    EXPECT_FALSE(runImport(Source::Kart).done);
+    alarm(0);
+    ASSERT_EQ(dialogs().shown().size(), 1) << texts().toStdString();
+    EXPECT_TRUE(dialogs().last().text.contains(QDir::toNativeSeparators(payrollFile("KART0306.DBF"))))
+        << texts().toStdString();
+    EXPECT_EQ(contributionsOfJune().size(), 1) << "the LIS import stays";
+}
+
+// Every row of the card is taken: a blank month's column is booked as 0.
+TEST_F(PayrollImportTest, BlankAmountOfTheCardIsBookedAsZero)
+{
+    const int member = addMember("Kowalski", 501);
+    const int loan = addLoan(member);
+    refresh();
+    const QString path = payrollFile("KART0306.DBF");
+    xbase::Table::create(path, {{"KR_NRS", 'C', 5}, {"KR_NRP", 'N', 6}, {"KR_06", 'N', 10, 2}, {"KR_NRL", 'C', 4}});
+    {
+        xbase::Table t(path, {true, true});
+        for (const char* code : {"611", "613"}) {
+            const qint64 row = t.appendRow();
+            t.setText(row, "KR_NRS", QString::fromLatin1(code));
+            t.setInteger(row, "KR_NRP", 501);
+            t.setText(row, "KR_NRL", QStringLiteral("61"));
+        }
+        t.close();
+    }
+
+    const PayrollImport::Result r = runImport(Source::Kart);
+
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(contributionsOfJune(), (QList<QVariantList>{{member, "20", 0.0, "P", "Lista 61 z kartoteki"}}));
+    EXPECT_EQ(repaymentsOfJune(), (QList<QVariantList>{{loan, "30", 0.0, "P", "Lista 61 z kartoteki"}}));
+    EXPECT_EQ(dialogs().shown().size(), 1) << texts().toStdString();
 }
 
 } // namespace

@@ -13,6 +13,29 @@ const QList<xbase::FieldSpec> PayrollColumns{{"B_NRP", 'N', 6},   {"B_KS", 'C', 
 
 } // namespace
 
+// A LIS file written field by field as text, so that any value can be put in any column.
+void writeList(const QString& path, const QList<ListRow>& rows, char amountType)
+{
+    xbase::Table::create(path, {{"LP_DAT", 'C', 4},
+                                {"LP_WSK", 'C', 1},
+                                {"LP_NRS", 'C', 5},
+                                {"LP_NRP", 'C', 8},
+                                {"LP_WAR", amountType, amountType == 'D' ? 8 : 12},
+                                {"LP_NRL", 'C', 6}});
+    xbase::Table t(path, {true, true});
+    for (const ListRow& r : rows) {
+        const qint64 row = t.appendRow();
+        t.setText(row, "LP_DAT", r.period);
+        t.setText(row, "LP_WSK", r.wsk);
+        t.setText(row, "LP_NRS", r.code);
+        t.setText(row, "LP_NRP", r.employee);
+        if (amountType == 'C')
+            t.setText(row, "LP_WAR", r.amount);
+        t.setText(row, "LP_NRL", r.list);
+    }
+    t.close();
+}
+
 void PayrollImportTest::SetUp()
 {
     Deductions::SetUp();

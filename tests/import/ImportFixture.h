@@ -10,6 +10,19 @@
 
 namespace kzp::test {
 
+// A row of a LIS file as the tests write it.
+struct ListRow {
+    QString period;
+    QString wsk;
+    QString code;
+    QString employee;
+    QString amount;
+    QString list = QStringLiteral("7");
+};
+
+// A LIS file written field by field as text, so that any value can be put in any column.
+void writeList(const QString& path, const QList<ListRow>& rows, char amountType = 'C');
+
 // A fund that works with payroll (codes 610 entry fee, 611 contribution, 613 installment) for the
 // processing month June 2003, its payroll folder with BAZA.DBF, and the payroll stand-in to
 // close the payroll's month.

@@ -3,6 +3,7 @@
 #include "ImportFixture.h"
 
 #include "data/TableNames.h"
+#include "store/Tables.h"
 
 namespace kzp::test {
 namespace {
@@ -48,7 +49,7 @@ TEST_P(ImportBySource, BooksEachComponentCodeInItsTableWithStatusP)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ImportBySource,
-                         ::testing::Values(SourceCase{Source::Lis, QStringLiteral("Lista 6 Dat. 2003.06")},
+                         ::testing::Values(SourceCase{Source::Lis, QStringLiteral("Lista 61 Dat.2003.06")},
                                            SourceCase{Source::Kart, QStringLiteral("Lista 61 z kartoteki")}));
 
 TEST_F(PayrollImportTest, RowsThatCannotBeBookedAreReportedAndTheRestIsBooked)
@@ -67,7 +68,7 @@ TEST_F(PayrollImportTest, RowsThatCannotBeBookedAreReportedAndTheRestIsBooked)
     const PayrollImport::Result r = runImport(Source::Lis);
 
     ASSERT_TRUE(r.done);
-    EXPECT_EQ(repaymentsOfJune(), (QList<QVariantList>{{loan, "30", 100.0, "P", "Lista 6 Dat. 2003.06"}}));
+    EXPECT_EQ(repaymentsOfJune(), (QList<QVariantList>{{loan, "30", 100.0, "P", "Lista 61 Dat.2003.06"}}));
     EXPECT_EQ(contributionsOfJune().size(), 0);
     const QStringList shown = dialogs().texts();
     EXPECT_TRUE(shown.contains(PayrollImport::noLoanText("502"))) << texts().toStdString();
@@ -197,13 +198,14 @@ TEST_F(PayrollImportTest, MissingKartFileKeepsThePreviousImport)
     EXPECT_EQ(dialogs().last().text, PayrollImport::NoKart);
     EXPECT_EQ(dialogs().last().caption, QDir::toNativeSeparators(payrollFile("KART0306.DBF")));
     EXPECT_EQ(dialogs().last().icon, Dialogs::Icon::Error);
-    EXPECT_EQ(contributionsOfJune(), (QList<QVariantList>{{member, "20", 30.0, "P", "Lista 6 Dat. 2003.06"}}));
+    EXPECT_EQ(contributionsOfJune(), (QList<QVariantList>{{member, "20", 30.0, "P", "Lista 61 Dat.2003.06"}}));
     EXPECT_EQ(dm().TKasy.field("McImportu").asInt(), 5);
 }
 
-TEST_F(PayrollImportTest, NoFileOfThePeriodBooksNothingAndRecordsTheMonth)
+TEST_F(PayrollImportTest, NoFileOfThePeriodRefusesAndChangesNothing)
 {
-    addMember("Kowalski", 501);
+    const int member = addMember("Kowalski", 501);
+    addContribution(member, "20", 30, QDate(2003, 6, 30), "P"); // an earlier import of June
     refresh();
     exportInstallment(501, 1);
     payroll::StandInMonth may = june();
@@ -212,10 +214,143 @@ TEST_F(PayrollImportTest, NoFileOfThePeriodBooksNothingAndRecordsTheMonth)
 
     const PayrollImport::Result r = runImport(Source::Lis);
 
-    EXPECT_TRUE(r.done);
-    EXPECT_EQ(r.files, 0);
-    EXPECT_EQ(contributionsOfJune().size(), 0);
-    EXPECT_EQ(dm().TKasy.field("McImportu").asInt(), 6);
+    EXPECT_FALSE(r.done);
+    ASSERT_EQ(dialogs().shown().size(), 1) << texts().toStdString();
+    EXPECT_EQ(dialogs().last().text, PayrollImport::noFilesText(payrollFolder(), 2003, 6));
+    EXPECT_TRUE(dialogs().last().text.contains(QDir::toNativeSeparators(payrollFolder()))) << texts().toStdString();
+    EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("czerwiec 2003"))) << texts().toStdString();
+    EXPECT_EQ(dialogs().last().icon, Dialogs::Icon::Error);
+    EXPECT_EQ(contributionsOfJune().size(), 1) << "the earlier import stays";
+    EXPECT_EQ(dm().TKasy.field("McImportu").asInt(), 5) << "the next import still offers June";
+}
+
+// A member who leaves the fund keeps what the payroll withheld from him in the months he was a
+// member: re-importing such a month after he left books his rows again.
+TEST_F(PayrollImportTest, MembersWhoLeftDuringOrAfterTheMonthAreFoundAgainOnReimport)
+{
+    struct Case {
+        QDate left;
+        bool found;
+    };
+    const Case cases[] = {{QDate(2003, 5, 31), false},
+                          {QDate(2003, 6, 1), true},
+                          {QDate(2003, 6, 15), true},
+                          {QDate(2003, 7, 10), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left.toString(Qt::ISODate).toStdString());
+        SetUp(); // a fresh working directory and fund
+        const int member = addMember("Kowalski", 501);
+        refresh();
+        exportInstallment(501, 1);
+        payroll::StandInMonth m = june();
+        m.installmentCuts.insert(501, 0);
+        closeMonth(m);
+        ASSERT_TRUE(runImport(Source::Lis).done);
+        ASSERT_EQ(contributionsOfJune().size(), 1);
+        m_world->db.exec(QStringLiteral("UPDATE %1 SET \"DataWypisuZKasy\" = '%2'")
+                             .arg(store::Tables(m_world->db).qualified({fundFolder(), table::Czlonkowie}),
+                                  c.left.toString(Qt::ISODate)));
+        refresh();
+        dialogs().clear();
+        dialogs().answer(Dialogs::Yes);
+
+        ASSERT_TRUE(runImport(Source::Lis).done);
+
+        if (c.found) {
+            EXPECT_EQ(contributionsOfJune(), (QList<QVariantList>{{member, "20", 30.0, "P", "Lista 61 Dat.2003.06"}}));
+            EXPECT_FALSE(texts().contains(QStringLiteral("Brak w Kasie"))) << texts().toStdString();
+        } else {
+            EXPECT_TRUE(contributionsOfJune().isEmpty());
+            EXPECT_TRUE(dialogs().texts().contains(PayrollImport::unknownEmployeeText("501"))) << texts().toStdString();
+        }
+    }
+}
+
+TEST_F(PayrollImportTest, RowMessagesAreGatheredIntoOneList)
+{
+    addMember("Bezpożyczkowy", 502);
+    refresh();
+    exportInstallment(502, 80);
+    payroll::StandInMonth m = june();
+    m.contribution = 0;
+    m.strangers << 9001 << 9002 << 9003;
+    closeMonth(m);
+
+    ASSERT_TRUE(runImport(Source::Lis).done);
+
+    ASSERT_EQ(dialogs().lists().size(), 1) << texts().toStdString();
+    QStringList listed;
+    for (const Dialogs::Message& message : dialogs().lists().first()) {
+        listed << message.text;
+        EXPECT_EQ(message.caption, PayrollImport::RowCaption);
+        EXPECT_EQ(message.icon, Dialogs::Icon::Error);
+    }
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{PayrollImport::noLoanText("502"), PayrollImport::unknownEmployeeText("9001"),
+                                   PayrollImport::unknownEmployeeText("9002"), PayrollImport::unknownEmployeeText("9003")}));
+    // Apart from the list only the summary is shown.
+    EXPECT_EQ(dialogs().shown().size(), 5);
+    EXPECT_EQ(dialogs().last().caption, PayrollImport::SummaryCaption);
+}
+
+// Every amount is booked rounded to the grosz (halves away from zero) and every row is dated with
+// the last day of the imported month.
+TEST_F(PayrollImportTest, BookedAmountsAreRoundedToTheGroszAndDatedOnTheMonthsLastDay)
+{
+    struct Case {
+        int year, month;
+        QString period, file, day;
+    };
+    const Case cases[] = {{2003, 6, "0306", "LIS06A.DBF", "2003-06-30"},
+                          {2004, 2, "0402", "LIS02A.DBF", "2004-02-29"},
+                          {2003, 12, "0312", "LIS12A.DBF", "2003-12-31"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toStdString());
+        SetUp(); // a fresh working directory and fund
+        const int member = addMember("Kowalski", 501);
+        const int loan = addLoan(member);
+        refresh();
+        writeList(payrollFile(c.file), {{c.period, "A", "611", "501", "10.125"},
+                                        {c.period, "A", "610", "501", "99.999"},
+                                        {c.period, "A", "613", "501", "12.3449"},
+                                        {c.period, "A", "611", "501", "2.675"}});
+
+        const PayrollImport::Result r = runImport(Source::Lis, c.year, c.month);
+
+        ASSERT_TRUE(r.done) << texts().toStdString();
+        const QString doc = payrollFiles::lisDocument("7", c.period);
+        EXPECT_EQ(rows(table::Wplaty, {"IdentyfikatorPracownika", "Operacja", "Kwota", "DataOperacji"},
+                       "\"Status\" = 'P'"),
+                  (QList<QVariantList>{{member, "20", 10.13, c.day}, {member, "10", 100.0, c.day},
+                                       {member, "20", 2.68, c.day}}));
+        EXPECT_EQ(rows(table::Raty, {"IdentyfikatorPozyczki", "Kwota", "DataOperacji", "NrDokumentu"}, "\"Status\" = 'P'"),
+                  (QList<QVariantList>{{loan, 12.34, c.day, doc}}));
+        EXPECT_NEAR(r.contributions, 12.81, 1e-9);
+        EXPECT_NEAR(r.entryFees, 100.0, 1e-9);
+        EXPECT_NEAR(r.installments, 12.34, 1e-9);
+    }
+}
+
+TEST_F(PayrollImportTest, ARowTheDatabaseRefusesIsReportedInPolishAndTheRestIsBooked)
+{
+    const int member = addMember("Kowalski", 501);
+    const int loan = addLoan(member);
+    refresh();
+    writeList(payrollFile("LIS06A.DBF"), {{"0306", "A", "611", "501", "30"}, {"0306", "A", "613", "501", "100"}});
+    // The database refuses the contribution (a trigger stands for a damaged page or a full disk).
+    const QString wplaty = store::Tables(m_world->db).qualified({fundFolder(), table::Wplaty});
+    m_world->db.exec(QStringLiteral("CREATE TRIGGER %1.refuse BEFORE INSERT ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(wplaty.section(QLatin1Char('.'), 0, 0), wplaty.section(QLatin1Char('.'), 1)));
+
+    const PayrollImport::Result r = runImport(Source::Lis);
+
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(repaymentsOfJune(), (QList<QVariantList>{{loan, "30", 100.0, "P", "Lista 7 Dat. 2003.06"}}));
+    ASSERT_EQ(dialogs().shown().size(), 2) << texts().toStdString();
+    const Dialogs::Message refusal = dialogs().shown().first();
+    EXPECT_EQ(refusal.caption, PayrollImport::ContributionErrorCaption);
+    EXPECT_TRUE(refusal.text.startsWith(QStringLiteral("Dane naruszają ograniczenie tabeli"))) << refusal.text.toStdString();
+    EXPECT_TRUE(refusal.text.contains(QStringLiteral("refused"))) << refusal.text.toStdString();
 }
 
 } // namespace

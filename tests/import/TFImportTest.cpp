@@ -48,7 +48,7 @@ TEST_F(PayrollImportTest, WindowStartsAfterTheLastImportAndClosesAfterImporting)
     EXPECT_FALSE(ctx().batch.payrollImport);
     EXPECT_TRUE(w.lastResult().done);
     EXPECT_EQ(importedYear * 100 + importedMonth, 200306);
-    EXPECT_EQ(contributionsOfJune(), (QList<QVariantList>{{member, "20", 30.0, "P", "Lista 6 Dat. 2003.06"}}));
+    EXPECT_EQ(contributionsOfJune(), (QList<QVariantList>{{member, "20", 30.0, "P", "Lista 61 Dat.2003.06"}}));
     EXPECT_EQ(dialogs().last().caption, PayrollImport::SummaryCaption);
 
     // A refusal closes the window too, and the reconciliation is not offered.
@@ -117,7 +117,9 @@ TEST_F(PayrollImportTest, ReconciliationMarksEveryDifference)
     EXPECT_EQ(marks.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
     EXPECT_EQ(r.exported, 400.0);
     EXPECT_EQ(r.installments, 100 + 60 + 150 + 40.0);
-    EXPECT_EQ(r.contributions, 150.0) << "the fund's members only";
+    // Five members' contributions, and those of Fijałek and 9001, whom the fund does not know: the
+    // total is the column's sum.
+    EXPECT_EQ(r.contributions, 210.0);
     EXPECT_EQ(r.differences, 6);
 
     const auto statement = makePayrollReconciliation(dm(), ctx().session, std::make_shared<const Reconciliation>(r));
@@ -126,6 +128,43 @@ TEST_F(PayrollImportTest, ReconciliationMarksEveryDifference)
     EXPECT_TRUE(text.contains(QStringLiteral("czerwiec 2003"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("potrącono mniej"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Pozycji z różnicami: 6"))) << text.toStdString();
+}
+
+// Of an employee the fund does not know only the fund's own components count, each in its column,
+// and the totals are the sums of the columns as printed.
+TEST_F(PayrollImportTest, ReconciliationCountsOnlyTheFundsComponentsOfUnknownEmployees)
+{
+    const int member = addMember("Kowalski", 501);
+    addLoan(member);
+    refresh();
+    writeList(payrollFile("LIS06A.DBF"), {{"0306", "A", "611", "501", "30"},
+                                          {"0306", "A", "613", "501", "100"},
+                                          {"0306", "A", "100", "9001", "3200"}, // pay, none of the fund's business
+                                          {"0306", "A", "611", "9001", "30"},
+                                          {"0306", "A", "613", "9002", "50"},
+                                          {"0306", "A", "610", "9003", "20"}});
+    ASSERT_TRUE(runImport(PayrollImport::Source::Lis).done);
+
+    const Reconciliation r = reconcilePayroll(dm(), ctx().session, 2003, 6);
+
+    QStringList lines;
+    for (const ReconciliationLine& l : r.lines)
+        lines << QStringLiteral("%1 %2/%3/%4").arg(l.employee).arg(l.installment).arg(l.contribution).arg(l.entryFee);
+    EXPECT_EQ(lines, (QStringList{"501 100/30/0", "9001 0/30/0", "9002 50/0/0", "9003 0/0/20"}));
+    double installments = 0, contributions = 0, entryFees = 0;
+    for (const ReconciliationLine& l : r.lines) {
+        installments += l.installment;
+        contributions += l.contribution;
+        entryFees += l.entryFee;
+    }
+    EXPECT_EQ(r.installments, installments);
+    EXPECT_EQ(r.contributions, contributions);
+    EXPECT_EQ(r.entryFees, entryFees);
+    EXPECT_EQ(r.installments + r.contributions + r.entryFees, 230.0);
+
+    const auto statement = makePayrollReconciliation(dm(), ctx().session, std::make_shared<const Reconciliation>(r));
+    const QString text = report::toText(statement->run());
+    EXPECT_TRUE(text.contains(QStringLiteral("nieznanych w kasie (nie zaksięgowane): 100,00"))) << text.toStdString();
 }
 
 } // namespace

@@ -122,7 +122,9 @@ TEST_F(InitialGenerationWindow, RefusedWithoutTheUpdateRightAndWhileAMemberIsEdi
 
     m_session.currentUser.rights[RightUpdate] = false; // browsing only
     w.addButton()->click();
-    EXPECT_EQ(m_dialogs.texts(), QStringList{"Brak uprawnień do aktualizacji !!!"});
+    // The main window's refusal of a command, as for the payroll import.
+    EXPECT_EQ(m_dialogs.texts(), QStringList{"Nie masz uprawnień do aktualizacji !!!"});
+    EXPECT_EQ(m_dialogs.last().caption, QStringLiteral("Kontrola użytkowników."));
     EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
     EXPECT_TRUE(generated().isEmpty());
 

@@ -18,6 +18,13 @@ Dialogs::Button ScriptedDialogs::show(const Message& message)
     return Ok;
 }
 
+void ScriptedDialogs::showList(const QString& caption, const QList<Message>& messages)
+{
+    Q_UNUSED(caption);
+    m_lists.append(messages);
+    m_shown.append(messages);
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList result;

@@ -1,4 +1,4 @@
-#include "tools/DemoData.h"
+#include "DemoClerk.h"
 
 #include "accounting/logic/MonthlyPosting.h"
 #include "data/AccountingRules.h"
@@ -21,18 +21,14 @@ using namespace kzp;
 // Posting the demo's open month in each fund gives a balanced document beside the hand documents.
 TEST(DemoAccounting, PostingTheOpenMonthOfEachFundGivesABalancedDocument)
 {
-    QTemporaryDir dir;
-    demo::makeDemoWorkingDirectory(dir.path(), QDate(2026, 12, 11));
+    test::DemoClerk clerk(DateTriple::fromValues(2026, 11, 30));
+    QTemporaryDir& dir = clerk.dir;
+    Session& session = clerk.session;
 
     store::Database db;
     db.open(dir.path());
     TDM dm(db);
     dm.openSharedCursors();
-    Session session;
-    session.workDir = dir.path();
-    session.processingDate = DateTriple::fromValues(2026, 11, 30);
-    for (bool& right : session.currentUser.rights)
-        right = true;
     test::ScriptedDialogs dialogs;
     RuleContext ctx{dm, session, dialogs, {}};
     const auto rules = installAccountingRules(ctx);

@@ -1,5 +1,6 @@
 #include "cycle/logic/GeneratedLedgerRows.h"
 
+#include "cycle/logic/InitialGeneration.h"
 #include "data/TDM.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -18,12 +19,12 @@ int remove(TDM& dm, int year, int month)
     int removed = 0;
     for (const store::Cursor* c : {&dm.TWplatyRob, &dm.TRatyRob}) {
         store::Statement q = db.prepare(QStringLiteral("DELETE FROM %1 WHERE \"DataOperacji\" BETWEEN ? AND ? "
-                                                       "AND \"Status\" = ? AND \"NrDokumentu\" = ?")
+                                                       "AND \"Status\" = ? AND trim(ifnull(\"NrDokumentu\", '')) <> ?")
                                             .arg(tables.qualified(c->table())));
         q.bind(1, first);
         q.bind(2, last);
         q.bindText(3, Status);
-        q.bindText(4, DocumentNumber);
+        q.bindText(4, InitialGeneration::DocumentNumber);
         q.exec();
         store::Statement changes = db.prepare(QStringLiteral("SELECT changes()"));
         if (changes.step())

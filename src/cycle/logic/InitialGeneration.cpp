@@ -3,11 +3,11 @@
 #include "common/Dialogs.h"
 #include "common/MoneyRounding.h"
 #include "data/Balances.h"
-#include "data/CommonRules.h"
 #include "data/BatchModes.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/Cursor.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
@@ -68,10 +68,8 @@ InitialGeneration::Result InitialGeneration::run(const QDate& date)
     TDM& dm = m_ctx.dm;
     Dialogs& dialogs = m_ctx.dialogs;
     // It writes contributions: the same right as typing them by hand.
-    if (!m_ctx.session.hasRight(RightUpdate)) {
-        dialogs.error(rules::NoUpdateRight, QStringLiteral("Kontrola użytkowników."));
+    if (!updateRight::checkUpdateRight(m_ctx.session, dialogs))
         return result;
-    }
     if (refusedByClosedMonth(date)) {
         dialogs.error(ClosedMonth, QStringLiteral("Kontrola operacji."));
         return result;

@@ -7,8 +7,10 @@
 #include "data/BatchModes.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
 
@@ -51,6 +53,14 @@ QVector<Deduction> deductions(store::Database& db, const QString& table)
 
 } // namespace
 
+QString LedgerRegistration::doneText(const Result& r)
+{
+    return Done + QStringLiteral("\n\nPozycji: %1\nRaty    : %2 zł\nSkładki : %3 zł\nWpisowe : %4 zł\nRazem   : %5 zł")
+                      .arg(r.registered)
+                      .arg(generalNumber(r.installments), generalNumber(r.contributions), generalNumber(r.entryFees),
+                           generalNumber(r.installments + r.contributions + r.entryFees));
+}
+
 QString LedgerRegistration::noLoanText(const QString& name)
 {
     return QStringLiteral(" Brak dopisanej pożyczki dla pracownika o numerze: ") + name
@@ -61,6 +71,8 @@ bool LedgerRegistration::refused()
 {
     TDM& dm = m_ctx.dm;
     Dialogs& dialogs = m_ctx.dialogs;
+    if (!updateRight::checkUpdateRight(m_ctx.session, dialogs))
+        return true;
     const DeductionMonth month = DeductionMonth::of(m_ctx.session);
     if (dm.TKasy.field("CzyPlace").asBool()) {
         dialogs.error(PayrollFund, Caption);
@@ -107,7 +119,7 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
         BatchModeGuard payroll(m_ctx.batch.payrollImport);
         generatedLedgerRows::remove(dm, month.year, month.month);
         // The loans' balances as they stand without the month's previous registration.
-        const MemberLoans loans(dm);
+        MemberLoans loans(dm);
         const QVector<Deduction> rows = deductions(db, tables.qualified(dm.TPotr.table()));
         store::Statement contribution = db.prepare(
             QStringLiteral("INSERT INTO %1 (\"IdentyfikatorPracownika\", \"DataOperacji\", \"Operacja\", "
@@ -137,6 +149,8 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
                     repayment.bindText(3, generatedLedgerRows::DocumentNumber);
                     repayment.bindDouble(4, d.amount);
                     repayment.exec();
+                    loans.book(loan, d.amount);
+                    result.installments += d.amount;
                 } else if (d.operation == QLatin1String("20") || d.operation == QLatin1String("10")) {
                     contribution.reset();
                     contribution.bindInt(1, d.member);
@@ -145,6 +159,7 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
                     contribution.bindText(4, generatedLedgerRows::DocumentNumber);
                     contribution.bindDouble(5, d.amount);
                     contribution.exec();
+                    (d.operation == QLatin1String("20") ? result.contributions : result.entryFees) += d.amount;
                 } else {
                     ++result.skipped;
                     continue;
@@ -156,7 +171,7 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
             } catch (const store::StoreError& e) {
                 if (!db.inTransaction())
                     throw; // the database gave the whole transaction up: nothing was registered
-                m_ctx.dialogs.error(e.message(), RowErrorCaption);
+                m_ctx.dialogs.error(store::describeStoreError(e), RowErrorCaption);
                 ++result.skipped;
             }
         }
@@ -182,7 +197,7 @@ LedgerRegistration::Result LedgerRegistration::run(const Progress& progress, con
     for (store::Cursor* c : {&dm.TPotr, &dm.TWplaty, &dm.TRaty, &dm.TCzlonkowie, &dm.TPozyczki})
         if (c->isOpen())
             c->refresh();
-    m_ctx.dialogs.information(LedgerRegistration::Done, DoneCaption);
+    m_ctx.dialogs.information(doneText(result), DoneCaption);
     return result;
 }
 

@@ -40,6 +40,9 @@ public:
         bool done = false;  // the month was registered
         int registered = 0; // deduction rows marked "Z"
         int skipped = 0;    // rows left as they were (no loan, a refused row)
+        double installments = 0; // the sums registered
+        double contributions = 0;
+        double entryFees = 0;
     };
     using Progress = std::function<void(int done, int total)>;
     // Called once the questions are answered, before and after the work (the wait panel).
@@ -50,6 +53,8 @@ public:
     Result run(const Progress& progress = {}, const Busy& busy = {});
 
     static QString noLoanText(const QString& name);
+    // The closing message: what was registered, its rows and sums.
+    static QString doneText(const Result& r);
 
 private:
     bool refused();

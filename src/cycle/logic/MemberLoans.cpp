@@ -44,9 +44,14 @@ int MemberLoans::loanForInstallment(int member) const
 {
     const QVector<MemberLoan>& loans = of(member);
     for (const MemberLoan& loan : loans)
-        if (loan.saldo > 0.0001)
+        if (loan.saldo - m_booked.value(loan.id, 0.0) > 0.0001)
             return loan.id;
     return loans.isEmpty() ? 0 : loans.first().id;
+}
+
+void MemberLoans::book(int loan, double amount)
+{
+    m_booked[loan] += amount;
 }
 
 } // namespace kzp

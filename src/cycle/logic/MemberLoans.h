@@ -27,12 +27,17 @@ public:
 
     const QVector<MemberLoan>& of(int member) const;
 
-    // The loan an installment of the member is booked to: the first with a balance above 0.0001,
-    // else the oldest; 0 when the member has none.
+    // The loan an installment of the member is booked to: the first with a balance above 0.0001
+    // after what this run has booked so far, else the oldest; 0 when the member has none.
     int loanForInstallment(int member) const;
+
+    // Notes an installment booked to the loan during the run, so that the member's next
+    // installment goes to the loan that still owes it.
+    void book(int loan, double amount);
 
 private:
     QHash<int, QVector<MemberLoan>> m_loans;
+    QHash<int, double> m_booked; // by loan
 };
 
 } // namespace kzp

@@ -3,12 +3,15 @@
 #include "common/Dialogs.h"
 #include "common/MoneyRounding.h"
 #include "cycle/logic/MemberLoans.h"
+#include "common/MonthNames.h"
 #include "data/BatchModes.h"
+#include "data/MemberLeaving.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
+#include "store/StoreErrorText.h"
 #include "store/Tables.h"
 #include "store/Transaction.h"
 #include "xbase/Error.h"
@@ -44,28 +47,20 @@ public:
                              "\"NrDokumentu\", \"Kwota\", \"Status\") VALUES (?, ?, '30', ?, ?, 'P')")
                   .arg(store::Tables(m_db).qualified(dm.TRatyRob.table()))))
     {
-        // Members hidden by the members' visibility filter (those who left) count as unknown, and so do
-        // members without an employee number (0).
-        const QString where = dm.TCzlonkowie.isFiltered() ? QStringLiteral(" AND \"DataWypisuZKasy\" IS NULL") : QString();
+        // The members of the fund during the month: one who left in the month or after it still had
+        // his contributions and installments withheld in it. Members without an employee number (0)
+        // count as unknown.
         store::Statement q = m_db.prepare(
-            QStringLiteral("SELECT \"NrPracownika\", \"IdentyfikatorPracownika\" FROM %1 WHERE \"NrPracownika\" > 0%2")
-                .arg(store::Tables(m_db).qualified(dm.TCzlonkowie.table()), where));
+            QStringLiteral("SELECT \"NrPracownika\", \"IdentyfikatorPracownika\" FROM %1 WHERE \"NrPracownika\" > 0 AND %2")
+                .arg(store::Tables(m_db).qualified(dm.TCzlonkowie.table()), leaving::memberOnSql(QStringLiteral("?1"))));
+        q.bind(1, QDate(day.year(), day.month(), 1));
         while (q.step())
             m_members.insert(q.int64(0), int(q.int64(1)));
     }
 
     int member(qint64 employee) const { return m_members.value(employee, 0); }
 
-    // The first of the member's loans with a balance left after what this import booked so far,
-    // else the oldest; 0 when the member has none.
-    int loan(int member) const
-    {
-        const QVector<MemberLoan>& loans = m_loans.of(member);
-        for (const MemberLoan& l : loans)
-            if (l.saldo - m_paid.value(l.id, 0.0) > 0.0001)
-                return l.id;
-        return loans.isEmpty() ? 0 : loans.first().id;
-    }
+    int loan(int member) const { return m_loans.loanForInstallment(member); }
 
     void contribution(int member, const QString& operation, const QString& document, double amount)
     {
@@ -86,7 +81,7 @@ public:
         m_repayment.bindText(3, document);
         m_repayment.bindDouble(4, amount);
         m_repayment.exec();
-        m_paid[loan] += amount;
+        m_loans.book(loan, amount);
     }
 
 private:
@@ -94,7 +89,6 @@ private:
     QDate m_day;
     MemberLoans m_loans;
     QHash<qint64, int> m_members;
-    QHash<int, double> m_paid;
     store::Statement m_contribution;
     store::Statement m_repayment;
 };
@@ -121,9 +115,14 @@ void removeMonth(TDM& dm, int year, int month, const QString& status)
 
 QString PayrollImport::payrollFolder() const
 {
-    QString folder = m_ctx.dm.TKasy.field("SciezkaPlac").asString().trimmed();
+    return payrollFolderOf(m_ctx.dm, m_ctx.session);
+}
+
+QString PayrollImport::payrollFolderOf(TDM& dm, const Session& session)
+{
+    QString folder = dm.TKasy.field("SciezkaPlac").asString().trimmed();
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString workDir = m_ctx.session.workDir.isEmpty() ? m_ctx.dm.workDir() : m_ctx.session.workDir;
+    const QString workDir = session.workDir.isEmpty() ? dm.workDir() : session.workDir;
     return QDir(workDir).absoluteFilePath(folder);
 }
 
@@ -155,6 +154,16 @@ QString PayrollImport::badAmountText(const WithheldRow& row)
         .arg(row.amountText, row.employeeText);
 }
 
+QString PayrollImport::noFilesText(const QString& folder, int year, int month)
+{
+    return QStringLiteral("W folderze %1 nie ma list płac (LIS%2*.DBF) za miesiąc %3 %4.\n"
+                          "Nic nie zostało zaimportowane, miesiąc nie został zapisany jako importowany !!!")
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(monthName(month))
+        .arg(year);
+}
+
 PayrollImport::Result PayrollImport::run(Source source, int year, int month, const Progress& progress)
 {
     Result result;
@@ -167,12 +176,24 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
         dialogs.error(Declined);
         return result;
     }
-    const QDate last(year, month, QDate(year, month, 1).daysInMonth());
+    const QDate first(year, month, 1);
+    const QDate last(year, month, first.daysInMonth());
     const QDate closed = fund.field("DataZamkniecia").asDate();
     if (closed.isValid() && closed >= last) {
         dialogs.error(ClosedMonth);
         return result;
     }
+
+    // What one run has to say about single files and rows, shown together in one list.
+    QList<Dialogs::Message> notes;
+    const auto note = [&notes](const QString& text, const QString& caption) {
+        notes.append({text, caption, Dialogs::Icon::Error, Dialogs::Ok, Dialogs::Ok});
+    };
+    const auto showNotes = [&] {
+        if (!notes.isEmpty())
+            dialogs.showList(RowCaption, notes);
+        notes.clear();
+    };
 
     // Everything is read before anything changes: a missing or damaged file keeps the previous import.
     const QString folder = payrollFolder();
@@ -180,31 +201,37 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
     try {
         if (source == Source::Kart) {
             const QString path = xbase::findFile(folder, payrollFiles::kartName(year, month));
-            if (!QFileInfo(path).isFile()) {
+            const QFileInfo info(path);
+            if (info.exists() && !payrollFiles::isPlainFile(path)) {
+                dialogs.error(payrollFiles::notPlainFileText(path) + NothingImported, DamagedCaption);
+                return result;
+            }
+            if (!info.isFile()) {
                 dialogs.show({NoKart, QDir::toNativeSeparators(path), Dialogs::Icon::Error, Dialogs::Ok});
                 return result;
             }
             rows = payrollFiles::readKart(path, month);
             result.files = 1;
         } else {
-            for (const QString& path : xbase::findFiles(folder, payrollFiles::lisPattern(month))) {
-                if (!payrollFiles::lisBelongsTo(path, year, month))
-                    continue;
-                rows += payrollFiles::readLis(path);
-                ++result.files;
-            }
+            MonthLists lists = payrollFiles::readMonthLists(folder, year, month);
+            for (const QString& text : lists.skipped)
+                note(text, RowCaption);
+            rows = std::move(lists.rows);
+            result.files = lists.files;
         }
     } catch (const xbase::Error& e) {
+        showNotes();
         dialogs.error(e.message() + NothingImported, DamagedCaption);
         return result;
     }
+    if (result.files == 0) {
+        // Recording the month as imported would make the next import start a month later.
+        showNotes();
+        dialogs.error(noFilesText(folder, year, month), RowCaption);
+        return result;
+    }
 
-    const QString codeEntryFee = fund.field("KodWpisowe").asString().trimmed();
-    const QString codeContribution = fund.field("KodSkladka").asString().trimmed();
-    const QString codeInstallment = fund.field("KodRata").asString().trimmed();
-    const auto matches = [](const QString& code, const QString& fundCode) {
-        return !fundCode.isEmpty() && code == fundCode;
-    };
+    const ComponentCodes codes = ComponentCodes::ofFund(fund);
 
     store::Database& db = dm.database();
     {
@@ -217,21 +244,21 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
             if (progress && n % 256 == 0)
                 progress(n, int(rows.size()));
             ++n;
-            const bool entryFee = matches(row.code, codeEntryFee);
-            const bool contribution = matches(row.code, codeContribution);
-            const bool installment = matches(row.code, codeInstallment);
+            const bool entryFee = codes.isEntryFee(row.code);
+            const bool contribution = codes.isContribution(row.code);
+            const bool installment = codes.isInstallment(row.code);
             if (!entryFee && !contribution && !installment)
                 continue;
             const int member = row.employee ? booking.member(*row.employee) : 0;
             const int bookings = int(entryFee) + int(contribution) + int(installment);
             if (member == 0) {
                 for (int i = 0; i < bookings; ++i)
-                    dialogs.show({unknownEmployeeText(row.employeeText), RowCaption, Dialogs::Icon::Error, Dialogs::Ok});
+                    note(unknownEmployeeText(row.employeeText), RowCaption);
                 result.refused += bookings;
                 continue;
             }
             if (!row.amount) {
-                dialogs.show({badAmountText(row), RowCaption, Dialogs::Icon::Error, Dialogs::Ok});
+                note(badAmountText(row), RowCaption);
                 result.refused += bookings;
                 continue;
             }
@@ -244,7 +271,7 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
                 } catch (const store::StoreError& e) {
                     if (!db.inTransaction())
                         throw; // the database gave the whole transaction up
-                    dialogs.error(e.message(), caption);
+                    note(store::describeStoreError(e), caption);
                     ++result.refused;
                     return false;
                 }
@@ -257,7 +284,7 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
             if (installment) {
                 const int loan = booking.loan(member);
                 if (loan == 0) {
-                    dialogs.show({noLoanText(row.employeeText), RowCaption, Dialogs::Icon::Error, Dialogs::Ok});
+                    note(noLoanText(row.employeeText), RowCaption);
                     ++result.refused;
                 } else if (attempt(InstallmentErrorCaption, [&] { booking.repayment(loan, row.document, amount); })) {
                     result.installments += amount;
@@ -282,6 +309,7 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
     for (store::Cursor* c : {&dm.TWplaty, &dm.TWplatyRob, &dm.TRaty, &dm.TRatyRob, &dm.TCzlonkowie, &dm.TPozyczki})
         if (c->isOpen())
             c->refresh();
+    showNotes();
     dialogs.information(summaryText(result), SummaryCaption);
     return result;
 }

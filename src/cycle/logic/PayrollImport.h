@@ -8,6 +8,8 @@
 namespace kzp {
 
 struct RuleContext;
+class Session;
+class TDM;
 
 // Books what the payroll really withheld in a month: entry fees ("10") and contributions ("20")
 // into the contributions table, installments ("30") into the repayments table, all with status
@@ -15,8 +17,9 @@ struct RuleContext;
 //
 // The payroll files are read whole before anything is changed, and the removal of the previous
 // import, the booking and the fund's RokImportu/McImportu are one transaction: a missing KART
-// file or a damaged file changes nothing, and a row that cannot be booked (unknown employee, no
-// loan, an amount that is not a number) is reported and left out while the rest is booked.
+// file, a month without lists or a damaged file changes nothing, and a row that cannot be booked
+// (unknown employee, no loan, an amount that is not a number) is left out while the rest is
+// booked. What the run has to say about single rows and files is shown in one list at its end.
 class PayrollImport {
 public:
     enum class Source { Kart, Lis };
@@ -57,11 +60,13 @@ public:
 
     // The fund's payroll folder (SciezkaPlac, from the working directory when relative).
     QString payrollFolder() const;
+    static QString payrollFolderOf(TDM& dm, const Session& session);
 
     static QString summaryText(const Result& r);
     static QString unknownEmployeeText(const QString& employee);
     static QString noLoanText(const QString& employee);
     static QString badAmountText(const WithheldRow& row);
+    static QString noFilesText(const QString& folder, int year, int month);
 
 private:
     RuleContext& m_ctx;

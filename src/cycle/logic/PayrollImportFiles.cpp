@@ -1,8 +1,28 @@
 #include "cycle/logic/PayrollImportFiles.h"
 
+#include "store/Cursor.h"
+#include "xbase/FileNames.h"
 #include "xbase/Table.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
+
+namespace kzp {
+
+ComponentCodes ComponentCodes::ofFund(store::Cursor& fund)
+{
+    return {fund.field("KodWpisowe").asString().trimmed(), fund.field("KodSkladka").asString().trimmed(),
+            fund.field("KodRata").asString().trimmed()};
+}
+
+} // namespace kzp
 
 namespace kzp::payrollFiles {
 
@@ -65,17 +85,41 @@ QString kartName(int year, int month)
 
 QString lisDocument(const QString& listNumber, const QString& period)
 {
-    const QString head = QStringLiteral("Lista ");
-    const QString tail = QStringLiteral(" Dat. 20") + period.left(2) + QLatin1Char('.') + period.mid(2, 2);
-    const int room = DocumentWidth - int(head.size()) - int(tail.size());
-    if (room < 0)
-        return (head + listNumber + tail).left(DocumentWidth);
-    return head + listNumber.left(room) + tail;
+    // "Lista 6 Dat. 2003.06" when it fits; a longer list number shortens the words around it,
+    // so that the number and the period both stay whole and lists 1, 12 and 121 stay apart.
+    const QString date = QStringLiteral("20") + period.left(2) + QLatin1Char('.') + period.mid(2, 2);
+    for (const QString& form : {QStringLiteral("Lista %1 Dat. %2"), QStringLiteral("Lista %1 Dat.%2"),
+                                QStringLiteral("Lista %1 %2"), QStringLiteral("L.%1 %2"), QStringLiteral("%1 %2")}) {
+        const QString text = form.arg(listNumber, date);
+        if (text.size() <= DocumentWidth)
+            return text;
+    }
+    // A list number too long for any form: the period stays, the number's end is kept.
+    return listNumber.right(DocumentWidth - int(date.size()) - 1) + QLatin1Char(' ') + date;
 }
 
 QString kartDocument(const QString& listNumber)
 {
     return (QStringLiteral("Lista ") + listNumber + QStringLiteral(" z kartoteki")).left(DocumentWidth);
+}
+
+bool isPlainFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (lstat(name.constData(), &st) != 0)
+        return false;
+    if (S_ISREG(st.st_mode))
+        return true;
+    if (!S_ISLNK(st.st_mode) || stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const QFileInfo link(path);
+    return QFileInfo(link.canonicalFilePath()).absolutePath() == QFileInfo(link.absolutePath()).canonicalFilePath();
+}
+
+QString notPlainFileText(const QString& path)
+{
+    return QStringLiteral("Plik %1 nie jest zwykłym plikiem z systemu PŁACE - pominięto go.").arg(QDir::toNativeSeparators(path));
 }
 
 bool lisBelongsTo(const QString& path, int year, int month)
@@ -118,10 +162,51 @@ QVector<WithheldRow> readLis(const QString& path)
         if (t.isDeleted(row) || t.text(row, wsk).trimmed() != QLatin1String("A"))
             continue;
         WithheldRow r = rowOf(t, row, nrs, nrp, war);
-        r.document = lisDocument(t.text(row, nrl).trimmed(), t.text(row, dat).trimmed());
+        r.list = t.text(row, nrl).trimmed();
+        r.document = lisDocument(r.list, t.text(row, dat).trimmed());
         rows << r;
     }
     return rows;
+}
+
+MonthLists readMonthLists(const QString& folder, int year, int month)
+{
+    MonthLists result;
+    QHash<QString, QString> taken; // list number -> the file it was taken from
+    // Shorter names first, so that of "LIS06A.DBF" and its copy "LIS06A - kopia.DBF" the copy is
+    // the one left out.
+    QStringList paths = xbase::findFiles(folder, lisPattern(month));
+    std::stable_sort(paths.begin(), paths.end(),
+                     [](const QString& a, const QString& b) { return QFileInfo(a).fileName().size() < QFileInfo(b).fileName().size(); });
+    for (const QString& path : paths) {
+        if (!isPlainFile(path)) {
+            result.skipped << notPlainFileText(path);
+            continue;
+        }
+        if (!lisBelongsTo(path, year, month))
+            continue;
+        const QVector<WithheldRow> rows = readLis(path);
+        QSet<QString> lists;
+        for (const WithheldRow& r : rows)
+            if (!r.list.isEmpty())
+                lists.insert(r.list);
+        QString repeated;
+        for (const QString& list : lists)
+            if (taken.contains(list) && (repeated.isEmpty() || list < repeated))
+                repeated = list;
+        if (!repeated.isEmpty()) {
+            result.skipped << QStringLiteral("Plik %1 powtarza listę nr %2 z pliku %3 - pominięto go, lista nie zostanie "
+                                             "przeimportowana dwa razy.")
+                                  .arg(QDir::toNativeSeparators(path), repeated,
+                                       QDir::toNativeSeparators(taken.value(repeated)));
+            continue;
+        }
+        for (const QString& list : lists)
+            taken.insert(list, path);
+        result.rows += rows;
+        ++result.files;
+    }
+    return result;
 }
 
 QVector<WithheldRow> readKart(const QString& path, int month)
@@ -144,7 +229,11 @@ QVector<WithheldRow> readKart(const QString& path, int month)
         if (t.isDeleted(row))
             continue;
         WithheldRow r = rowOf(t, row, nrs, nrp, war);
-        r.document = kartDocument(t.text(row, nrl).trimmed());
+        r.list = t.text(row, nrl).trimmed();
+        r.document = kartDocument(r.list);
+        // Every row of the card is taken: a blank month's column is nothing withheld.
+        if (!r.amount && r.amountText.isEmpty())
+            r.amount = 0.0;
         rows << r;
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "reports/logic/MemberLedgerFigures.h"
 
 #include "data/Balances.h"
+#include "data/MemberLeaving.h"
 #include "data/TDM.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -38,8 +39,9 @@ QList<StatementMember> statementMembers(TDM& dm, const StatementSelection& selec
         "SELECT m.\"IdentyfikatorPracownika\", m.\"Nazwisko\", m.\"Imie\", m.\"NrPracownika\", "
         "m.\"IdentyfikatorDzialu\", d.\"Symbol\", m.\"DataWypisuZKasy\" "
         "FROM %1 m LEFT JOIN %2 d ON d.\"Identyfikator\" = m.\"IdentyfikatorDzialu\" "
-        "WHERE (?3 OR m.\"DataWypisuZKasy\" IS NULL OR m.\"DataWypisuZKasy\" = '' OR m.\"DataWypisuZKasy\" >= ?1)")
-                      .arg(qualified(dm, dm.TCzlonkowie), qualified(dm, dm.TDzialy));
+        "WHERE (?3 OR %3)")
+                      .arg(qualified(dm, dm.TCzlonkowie), qualified(dm, dm.TDzialy),
+                           leaving::memberOnSql(QStringLiteral("?1"), QStringLiteral("m.\"DataWypisuZKasy\"")));
     if (selection.people == StatementSelection::People::Member)
         sql += QStringLiteral(" AND m.\"IdentyfikatorPracownika\" = ?2");
     else if (selection.people == StatementSelection::People::Department)

@@ -1,7 +1,8 @@
 #include "reports/logic/PayrollReconciliation.h"
 
 #include "common/MonthNames.h"
-#include "cycle/logic/PayrollImportFiles.h"
+#include "cycle/logic/PayrollImport.h"
+#include "data/MemberLeaving.h"
 #include "data/Session.h"
 #include "data/TDM.h"
 #include "data/TableNames.h"
@@ -40,34 +41,40 @@ QString amount(double value)
     return report::formatNumber(value, Pattern);
 }
 
-QString payrollFolder(TDM& dm, const Session& session)
+// What the payroll's files of the month withheld, by the fund's component codes, from employee
+// numbers the fund does not know. The payroll's other components (pay, bonuses) are none of the
+// fund's business.
+QMap<qint64, ReconciliationLine> strangers(const QString& folder, int year, int month, const ComponentCodes& codes,
+                                           const QSet<qint64>& known)
 {
-    QString folder = dm.TKasy.field("SciezkaPlac").asString().trimmed();
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString workDir = session.workDir.isEmpty() ? dm.workDir() : session.workDir;
-    return QDir(workDir).absoluteFilePath(folder);
-}
-
-// What the payroll's files of the month withheld from employee numbers the fund does not know.
-QMap<qint64, double> strangers(const QString& folder, int year, int month, const QSet<qint64>& known)
-{
-    QMap<qint64, double> result;
+    QMap<qint64, ReconciliationLine> result;
     QVector<WithheldRow> rows;
     try {
-        for (const QString& path : xbase::findFiles(folder, payrollFiles::lisPattern(month)))
-            if (payrollFiles::lisBelongsTo(path, year, month))
-                rows += payrollFiles::readLis(path);
+        rows = payrollFiles::readMonthLists(folder, year, month).rows;
         if (rows.isEmpty()) {
             const QString kart = xbase::findFile(folder, payrollFiles::kartName(year, month));
-            if (QFileInfo(kart).isFile())
+            if (QFileInfo(kart).isFile() && payrollFiles::isPlainFile(kart))
                 rows = payrollFiles::readKart(kart, month);
         }
     } catch (const xbase::Error&) {
         return result;
     }
-    for (const WithheldRow& r : rows)
-        if (r.employee && !known.contains(*r.employee))
-            result[*r.employee] += r.amount.value_or(0.0);
+    for (const WithheldRow& r : rows) {
+        if (!r.employee || known.contains(*r.employee))
+            continue;
+        const double amount = r.amount.value_or(0.0);
+        const bool entryFee = codes.isEntryFee(r.code), contribution = codes.isContribution(r.code),
+                   installment = codes.isInstallment(r.code);
+        if (!entryFee && !contribution && !installment)
+            continue;
+        ReconciliationLine& l = result[*r.employee];
+        if (entryFee)
+            l.entryFee += amount;
+        if (contribution)
+            l.contribution += amount;
+        if (installment)
+            l.installment += amount;
+    }
     return result;
 }
 
@@ -99,11 +106,13 @@ Reconciliation reconcilePayroll(TDM& dm, const Session& session, int year, int m
     QHash<int, ReconciliationLine> byMember;
     QSet<qint64> known;
     {
-        // A member who has left keeps his lines, but his number is as unknown to the fund as the
-        // import found it: what the payroll withheld from him was not booked.
+        // A member who had left before the month keeps his lines, but his number is as unknown to the
+        // fund as the import found it: what the payroll withheld from him was not booked.
         store::Statement q = db.prepare(QStringLiteral("SELECT \"IdentyfikatorPracownika\", \"Nazwisko\", \"Imie\", "
-                                                       "\"NrPracownika\", date(\"DataWypisuZKasy\") IS NULL FROM %1")
-                                            .arg(tables.qualified(dm.TCzlonkowie.table())));
+                                                       "\"NrPracownika\", %2 FROM %1")
+                                            .arg(tables.qualified(dm.TCzlonkowie.table()),
+                                                 leaving::memberOnSql(QStringLiteral("?1"))));
+        q.bind(1, first);
         while (q.step()) {
             ReconciliationLine l;
             l.name = (q.text(1).trimmed() + QLatin1Char(' ') + q.text(2).trimmed()).trimmed();
@@ -162,22 +171,23 @@ Reconciliation reconcilePayroll(TDM& dm, const Session& session, int year, int m
         const int c = collator.compare(a.name, b.name);
         return c != 0 ? c < 0 : a.employee < b.employee;
     });
-    const QMap<qint64, double> unknown = strangers(payrollFolder(dm, session), year, month, known);
+    const QMap<qint64, ReconciliationLine> unknown =
+        strangers(PayrollImport::payrollFolderOf(dm, session), year, month, ComponentCodes::ofFund(dm.TKasy), known);
     for (auto it = unknown.constBegin(); it != unknown.constEnd(); ++it) {
-        ReconciliationLine l;
+        ReconciliationLine l = it.value();
         l.employee = it.key();
         l.name = QStringLiteral("(brak w kasie)");
-        l.contribution = it.value();
         l.mark = ReconciliationLine::UnknownEmployee;
         r.lines << l;
     }
+    // The totals are the sums of the columns as printed, unknown employees included.
     for (const ReconciliationLine& l : r.lines) {
         r.exported += l.exported;
         r.installments += l.installment;
-        if (l.mark != ReconciliationLine::UnknownEmployee) {
-            r.contributions += l.contribution;
-            r.entryFees += l.entryFee;
-        }
+        r.contributions += l.contribution;
+        r.entryFees += l.entryFee;
+        if (l.mark == ReconciliationLine::UnknownEmployee)
+            r.unknownEmployees += l.installment + l.contribution + l.entryFee;
         if (l.mark != ReconciliationLine::None)
             ++r.differences;
     }
@@ -247,7 +257,7 @@ std::unique_ptr<report::Report> makePayrollReconciliation(TDM& dm, const Session
     }).bold().size(8);
     report->setSource([s, data] { return ++s->index < data->lines.size(); }, [s] { s->index = -1; });
 
-    report::Band& summary = report->summary(16);
+    report::Band& summary = report->summary(data->unknownEmployees != 0 ? 21 : 16);
     summary.addHLine(1, 0, w);
     summary.addLabel({0, 2, 46, 5}, "Razem:").bold();
     summary.addLabel({xExp, 2, 19, 5}, amount(data->exported), Qt::AlignRight | Qt::AlignVCenter).bold();
@@ -257,6 +267,10 @@ std::unique_ptr<report::Report> makePayrollReconciliation(TDM& dm, const Session
     summary.addLabel({0, 9, w, 5},
                      data->differences == 0 ? QStringLiteral("Potrącenia zgodne z wysłanymi do systemu PŁACE.")
                                             : QStringLiteral("Pozycji z różnicami: %1").arg(data->differences));
+    if (data->unknownEmployees != 0)
+        summary.addLabel({0, 14, w, 5},
+                         QStringLiteral("W sumach potrącenia pracowników nieznanych w kasie (nie zaksięgowane): %1")
+                             .arg(amount(data->unknownEmployees)));
     return report;
 }
 

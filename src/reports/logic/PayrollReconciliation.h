@@ -38,6 +38,7 @@ struct Reconciliation {
     double installments = 0;
     double contributions = 0;
     double entryFees = 0;
+    double unknownEmployees = 0; // what the totals hold for employees unknown to the fund, not booked
     int differences = 0;
 };
 
