@@ -71,11 +71,11 @@ const QList<TableCase> cases{
     {"Kas3", "Wplaty",
      "IdentyfikatorPracownika:I Identyfikator:A DataOperacji:D Operacja:S2 NrDokumentu:S20 Kwota:M Status:S1 "
      "KtoZmienil:N Forma:S1",
-     {{"IdentyfikatorPracownika"}, {"IdentyfikatorPracownika", "Operacja", "Kwota"}}},
+     {{"IdentyfikatorPracownika"}, {"IdentyfikatorPracownika", "Operacja", "Kwota"}, {"DataOperacji"}}},
     {"Kas3", "RATY",
      "IdentyfikatorPozyczki:I Identyfikator:A DataOperacji:D Operacja:S2 NrDokumentu:S20 Kwota:M Status:S1 "
      "KtoZmienil:N Forma:S1",
-     {{"IdentyfikatorPozyczki"}, {"IdentyfikatorPozyczki", "Kwota"}}},
+     {{"IdentyfikatorPozyczki"}, {"IdentyfikatorPozyczki", "Kwota"}, {"DataOperacji"}}},
     {"Kas3", "OperacjeKonta", "Operacja:S2 Id_Konta:I Strona:S2 Forma:S1", {{"Operacja", "Forma"}}},
     {"Kas3", "NumeryDok", "Rok:I Mc:I IdKoduDok:I NrWstawiony:I", {}},
     {"Kas3", "Dok2003",
@@ -86,7 +86,8 @@ const QList<TableCase> cases{
     {"Kas3", "POTR20035",
      "IdentyfikatorPracownika:I Identyfikator:A Nazwisko:S40 NrPracownika:I DataOperacji:D Kwota:M Operacja:S2 "
      "KtoZmienil:N Status:S1",
-     {{"Nazwisko", "Identyfikator", "IdentyfikatorPracownika"}, {"IdentyfikatorPracownika"}, {"Operacja", "Kwota"}}},
+     {{"Nazwisko", "Identyfikator", "IdentyfikatorPracownika"}, {"IdentyfikatorPracownika", "Operacja"},
+      {"Operacja", "Kwota"}}},
 };
 
 class CatalogueTest : public DataFixture {};
