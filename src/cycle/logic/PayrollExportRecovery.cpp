@@ -126,7 +126,7 @@ void PayrollExportRecovery::tell(const StartedExport& e, Outcome outcome, const 
     Dialogs& dialogs = m_ctx.dialogs;
     switch (outcome) {
     case Outcome::Completed:
-        dialogs.information(QStringLiteral("Eksport rat do systemu PŁACE został przerwany po zapisaniu pliku %1.\n"
+        dialogs.information(QStringLiteral("Eksport rat do systemu PŁACE został przerwany po zapisaniu pliku\n%1\n"
                                            "Dokończono go: %2 poz. na kwotę %3 zł oznaczono statusem P.")
                                 .arg(e.file)
                                 .arg(e.rows.size())
@@ -135,14 +135,14 @@ void PayrollExportRecovery::tell(const StartedExport& e, Outcome outcome, const 
         break;
     case Outcome::Undone:
         dialogs.warning(QStringLiteral("Eksport rat do systemu PŁACE został przerwany przed zapisaniem wszystkich rat.\n"
-                                       "Wycofano go: plik %1 ma znów tylko swoje %2 poz., raty pozostały bez statusu.\n"
+                                       "Wycofano go: plik\n%1\nma znów tylko swoje %2 poz., raty pozostały bez statusu.\n"
                                        "Wykonaj eksport ponownie.")
                             .arg(e.file)
                             .arg(e.recordsBefore),
                         Caption);
         break;
     case Outcome::LeftAlone:
-        dialogs.error(QStringLiteral("Eksport rat do systemu PŁACE został przerwany, a plik %1 zmienił się od tego czasu "
+        dialogs.error(QStringLiteral("Eksport rat do systemu PŁACE został przerwany, a plik\n%1\nzmienił się od tego czasu "
                                      "(albo go nie ma).\nPliku nie zmieniono, raty pozostały bez statusu P; następny "
                                      "eksport odrzuci raty, które już są w pliku.")
                           .arg(e.file),
