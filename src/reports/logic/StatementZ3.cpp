@@ -78,6 +78,8 @@ QString contributionLabel(const QString& operation)
 }
 
 // Every qualifying payment of the fund, by member, in table order.
+// The period is often a whole year: the rows are read in one pass in the order they were stored,
+// not through the date index, which would fetch a tenth of the table row by row and sort it.
 QHash<int, Z3Line> qualifyingPayments(TDM& dm, const StatementSelection& s)
 {
     QHash<int, Z3Line> lines;
@@ -88,7 +90,7 @@ QHash<int, Z3Line> qualifyingPayments(TDM& dm, const StatementSelection& s)
         store::Statement q = db.prepare(
             QStringLiteral("SELECT x.\"IdentyfikatorPracownika\", x.\"Operacja\", x.\"DataOperacji\", "
                            " coalesce(x.\"NrDokumentu\", ''), coalesce(x.\"Kwota\", 0), coalesce(x.\"Forma\", ''), "
-                           " coalesce(x.\"Status\", '') FROM %1 x "
+                           " coalesce(x.\"Status\", '') FROM %1 x NOT INDEXED "
                            "WHERE x.\"DataOperacji\" >= ?1 AND x.\"DataOperacji\" <= ?2 AND %2 ORDER BY x.rowid")
                 .arg(tables.qualified(dm.TWplatyRob.table()), condition));
         q.bindText(1, storedDate(s.periodStart));
@@ -110,7 +112,7 @@ QHash<int, Z3Line> qualifyingPayments(TDM& dm, const StatementSelection& s)
         store::Statement q = db.prepare(
             QStringLiteral("SELECT p.\"IdentyfikatorPracownika\", x.\"DataOperacji\", coalesce(x.\"NrDokumentu\", ''), "
                            " coalesce(x.\"Kwota\", 0), coalesce(x.\"Forma\", ''), coalesce(x.\"Status\", '') "
-                           "FROM %1 x JOIN %2 p ON p.\"Identyfikator\" = x.\"IdentyfikatorPozyczki\" "
+                           "FROM %1 x NOT INDEXED JOIN %2 p ON p.\"Identyfikator\" = x.\"IdentyfikatorPozyczki\" "
                            "WHERE x.\"DataOperacji\" >= ?1 AND x.\"DataOperacji\" <= ?2 "
                            " AND coalesce(x.\"Status\", '') <> 'U' AND %3 ORDER BY x.rowid")
                 .arg(tables.qualified(dm.TRatyRob.table()), tables.qualified(dm.TPozyczki.table()), condition));
