@@ -20,10 +20,25 @@ QString dateSql(const QDate& d)
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The year's journal a computation reads: the documents, their entries and the document codes.
+struct Journal {
+    explicit Journal(TDM& dm)
+        : db(dm.database()), tables(db), docs(dm.TDokumenty.table()), entries(dm.TDokPoz.table()),
+          codes({db.workDir(), table::KodyDok})
+    {
+    }
+    bool exists() const { return tables.exists(docs) && tables.exists(entries); }
+    QString figuresSql(bool oneAccount) const;
+    QString periodEntriesSql(bool oneAccount) const;
+
+    store::Database& db;
+    const store::Tables tables;
+    const store::TableRef docs, entries, codes;
+};
+
 // The figures' sums per account for the period ?1..?2, optionally of the one account ?3; each row is
 // the account followed by the WN and MA sums of BO, earlier, turnover and cumulative turnover.
-QString figuresSql(const store::Tables& tables, const store::TableRef& docs, const store::TableRef& entries,
-                   bool oneAccount)
+QString Journal::figuresSql(bool oneAccount) const
 {
     // b: opening-balance entry dated on or before S; e: counted as earlier; t: turnover.
     return QStringLiteral(
@@ -41,7 +56,7 @@ QString figuresSql(const store::Tables& tables, const store::TableRef& docs, con
              oneAccount ? QStringLiteral(" AND p.IdKonta = ?3") : QString());
 }
 
-// The four summed figures of a row of figuresSql, and the balances that follow from them.
+// The four summed figures of a row of figuresSql.
 TurnoverFigures figuresOf(const store::Statement& q)
 {
     TurnoverFigures figures;
@@ -52,6 +67,7 @@ TurnoverFigures figuresOf(const store::Statement& q)
     return figures;
 }
 
+// The opening and closing balances that follow from the sums.
 void settleBalances(TurnoverFigures& figures)
 {
     figures.opening = netted(figures.earlier);
@@ -60,8 +76,7 @@ void settleBalances(TurnoverFigures& figures)
 
 // The period's entries ?1..?2 with the fields of STR_WYDRUK_POZ, in journal order (document date,
 // code, number, then Lp); optionally of the one account ?3, otherwise ordered by account first.
-QString periodEntriesSql(const store::Tables& tables, const store::TableRef& docs, const store::TableRef& entries,
-                         const store::TableRef& codes, bool oneAccount)
+QString Journal::periodEntriesSql(bool oneAccount) const
 {
     return QStringLiteral(
                "SELECT p.IdKonta, d.DataDokumentu, d.NrDokumentu, k.Symbol, p.KwotaWN, p.KwotaMA, "
@@ -128,12 +143,9 @@ bool AccountTurnover::compute(int account, const QDate& start, const QDate& end,
     if (withRows && !createTempTable())
         return false;
     figures = TurnoverFigures();
-    store::Database& db = m_dm.database();
-    const store::Tables tables(db);
-    const store::TableRef docs = m_dm.TDokumenty.table();
-    const store::TableRef entries = m_dm.TDokPoz.table();
-    if (tables.exists(docs) && tables.exists(entries)) {
-        store::Statement q = db.prepare(figuresSql(tables, docs, entries, true));
+    const Journal journal(m_dm);
+    if (journal.exists()) {
+        store::Statement q = journal.db.prepare(journal.figuresSql(true));
         q.bindText(1, dateSql(start)).bindText(2, dateSql(end)).bindInt(3, account);
         if (q.step())
             figures = figuresOf(q);
@@ -149,13 +161,10 @@ bool AccountTurnover::compute(int account, const QDate& start, const QDate& end,
 std::unordered_map<int, TurnoverFigures> AccountTurnover::computeAll(const QDate& start, const QDate& end)
 {
     std::unordered_map<int, TurnoverFigures> all;
-    store::Database& db = m_dm.database();
-    const store::Tables tables(db);
-    const store::TableRef docs = m_dm.TDokumenty.table();
-    const store::TableRef entries = m_dm.TDokPoz.table();
-    if (!tables.exists(docs) || !tables.exists(entries))
+    const Journal journal(m_dm);
+    if (!journal.exists())
         return all;
-    store::Statement q = db.prepare(figuresSql(tables, docs, entries, false));
+    store::Statement q = journal.db.prepare(journal.figuresSql(false));
     q.bindText(1, dateSql(start)).bindText(2, dateSql(end));
     while (q.step()) {
         TurnoverFigures figures = figuresOf(q);
@@ -168,13 +177,10 @@ std::unordered_map<int, TurnoverFigures> AccountTurnover::computeAll(const QDate
 std::unordered_map<int, std::vector<PeriodEntry>> AccountTurnover::periodEntries(const QDate& start, const QDate& end)
 {
     std::unordered_map<int, std::vector<PeriodEntry>> all;
-    store::Database& db = m_dm.database();
-    const store::Tables tables(db);
-    const store::TableRef docs = m_dm.TDokumenty.table();
-    const store::TableRef entries = m_dm.TDokPoz.table();
-    if (!tables.exists(docs) || !tables.exists(entries))
+    const Journal journal(m_dm);
+    if (!journal.exists())
         return all;
-    store::Statement q = db.prepare(periodEntriesSql(tables, docs, entries, {db.workDir(), table::KodyDok}, false));
+    store::Statement q = journal.db.prepare(journal.periodEntriesSql(false));
     q.bindText(1, dateSql(start)).bindText(2, dateSql(end));
     while (q.step())
         all[int(q.int64(0))].push_back({QDate::fromString(q.text(1), Qt::ISODate), q.text(3), int(q.int64(2)),
@@ -184,14 +190,12 @@ std::unordered_map<int, std::vector<PeriodEntry>> AccountTurnover::periodEntries
 
 void AccountTurnover::appendRows(int account, const QDate& start, const QDate& end)
 {
-    store::Database& db = m_dm.database();
-    const store::Tables tables(db);
+    const Journal journal(m_dm);
     try {
-        store::Statement q = db.prepare(
+        store::Statement q = journal.db.prepare(
             QStringLiteral("INSERT INTO %1 (IdKonta, DataDokumentu, NrDokumentu, KodDokumentu, KwotaWN, KwotaMA, Tresc, Lp) ")
-                .arg(tables.qualified({store::TempFolder, TempName}))
-            + periodEntriesSql(tables, m_dm.TDokumenty.table(), m_dm.TDokPoz.table(), {db.workDir(), table::KodyDok},
-                               true));
+                .arg(journal.tables.qualified({store::TempFolder, TempName}))
+            + journal.periodEntriesSql(true));
         q.bindText(1, dateSql(start)).bindText(2, dateSql(end)).bindInt(3, account);
         q.exec();
     } catch (const store::StoreError& e) {

@@ -49,7 +49,9 @@ struct PeriodEntry {
 
 // Turnover and balances of one account in the open fund's journal of the processing year (the
 // tables TDokumenty and TDokPoz point at). The figures come from one grouped query over the
-// entries' account index, so a computation costs the account's entries, not the year's.
+// entries' account index, so a computation costs the account's entries, not the year's. A report
+// over the whole chart asks for every account at once instead: one pass over the year's entries
+// grouped by account, which costs the year's entries once rather than once per account.
 //
 // With rows, the period's entries are written, in journal order (document date, code, number, then
 // Lp), into a temporary table of the connection with the fields of STR_WYDRUK_POZ, and the data
