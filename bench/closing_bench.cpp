@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -122,6 +124,42 @@ void MoveInBalancesWindow(benchmark::State& state)
 }
 BENCHMARK(MoveInBalancesWindow)->Unit(benchmark::kMillisecond);
 
+// The floor the statements are measured against: one grouped pass over the year's entries up to
+// the end of November, summing each account's debit and credit per month. Its time per run is kept
+// so that each statement prints how many such passes it costs, in wall time (vs_grouped) and in
+// the process's CPU time (cpu_vs_grouped, the steadier figure on a busy machine).
+double groupedPassSeconds = 0;
+double groupedPassCpuSeconds = 0;
+
+double cpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+void GroupedPass(benchmark::State& state)
+{
+    FundYear& f = fund();
+    const store::Tables tables(f.db);
+    const QString sql = QStringLiteral("SELECT p.IdKonta, substr(d.DataDokumentu, 6, 2) AS m, total(p.KwotaWN), total(p.KwotaMA) "
+                                       "FROM %1 p JOIN %2 d ON d.ID = p.IdDokumentu WHERE d.DataDokumentu <= '2003-11-30' "
+                                       "GROUP BY p.IdKonta, m")
+                            .arg(tables.qualified(f.dm->TDokPoz.table()), tables.qualified(f.dm->TDokumenty.table()));
+    int groups = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const double cpuStarted = cpuSeconds();
+    for (auto _ : state) {
+        store::Statement q = f.db.prepare(sql);
+        groups = 0;
+        while (q.step())
+            ++groups;
+    }
+    groupedPassSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+                         / double(state.iterations());
+    groupedPassCpuSeconds = (cpuSeconds() - cpuStarted) / double(state.iterations());
+    state.counters["groups"] = groups;
+}
+BENCHMARK(GroupedPass)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void Statement(benchmark::State& state, kzp::AccountStatement which, kzp::AccountStatementSelection::PrintMode mode)
 {
     FundYear& f = fund();
@@ -130,11 +168,20 @@ void Statement(benchmark::State& state, kzp::AccountStatement which, kzp::Accoun
     sel.month = 11;
     sel.mode = mode;
     int pages = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const double cpuStarted = cpuSeconds();
     for (auto _ : state) {
         auto report = kzp::makeAccountStatement(which, *f.dm, f.dialogs, f.session, sel);
         pages = int(report->run().pages.size());
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+                           / double(state.iterations());
+    const double cpu = (cpuSeconds() - cpuStarted) / double(state.iterations());
     state.counters["pages"] = pages;
+    if (groupedPassSeconds > 0 && groupedPassCpuSeconds > 0) {
+        state.counters["vs_grouped"] = seconds / groupedPassSeconds;
+        state.counters["cpu_vs_grouped"] = cpu / groupedPassCpuSeconds;
+    }
 }
 BENCHMARK_CAPTURE(Statement, F1_summary, kzp::AccountStatement::F1, kzp::AccountStatementSelection::PrintMode::Summary)
     ->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,6 +10,8 @@
 #include "widgets/CursorGrid.h"
 
 #include <QDir>
+#include <cmath>
+#include <map>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -85,6 +87,114 @@ TEST_F(AccountTurnoverTest, ClassifiesEveryEntryByDateAndCode)
         EXPECT_EQ(f.opening, c.expected.opening) << c.name;
         EXPECT_EQ(f.closing, c.expected.closing) << c.name;
     }
+}
+
+TEST_F(AccountTurnoverTest, OnePassGivesEveryAccountTheFiguresAndEntriesOfAWalkOverTheJournal)
+{
+    // Three more accounts; documents stored out of journal order, two codes on one date and entries
+    // stored out of Lp order, so that every account's entries have to be sorted back.
+    const int a = addAccount("400", "A"), b = addAccount("401", "B"), c = addAccount("402", "C");
+    const int ka = addCode("KA", "Kasa A"), kb = addCode("KB", "Kasa B");
+    struct Entry {
+        QDate date;
+        int code, number, lp, account;
+        double wn, ma;
+    };
+    const Entry journal[] = {
+        {{2003, 3, 15}, kb, 2, 1, a, 0, 120.10}, {{2003, 3, 15}, kb, 2, 2, b, 60.05, 0}, {{2003, 3, 15}, kb, 2, 3, c, 10, 0},
+        {{2003, 1, 1}, 0, 7, 1, a, 1000, 0},     {{2003, 1, 1}, 0, 7, 2, b, 0, 250.25},
+        {{2003, 1, 1}, kb, 1, 1, a, 0, 300},     {{2003, 1, 1}, kb, 1, 2, c, 0, 10},
+        {{2003, 3, 15}, ka, 9, 2, a, 5.50, 0},   {{2003, 3, 15}, ka, 9, 1, c, 0, 4.45},
+        {{2003, 2, 3}, kb, 3, 1, b, 0, 19.95},   {{2003, 2, 3}, kb, 3, 2, a, 42, 0},
+        {{2003, 4, 2}, kb, 4, 1, a, 77, 0},
+    };
+    std::map<std::pair<int, int>, int> documents; // (code, number) -> Id
+    for (const Entry& e : journal) {
+        int& doc = documents[{e.code, e.number}];
+        if (!doc)
+            doc = addDocument(e.date, e.code, e.number, 0, e.code == 0 ? QStringLiteral("A") : QString());
+        addEntry(doc, e.lp, e.account, e.wn, e.ma);
+    }
+
+    // The figures of one account, entry by entry as the classification reads.
+    const auto walk = [&](int account, const QDate& start, const QDate& end) {
+        TurnoverFigures f;
+        for (const Entry& e : journal) {
+            if (e.account != account || e.date > end)
+                continue;
+            const AmountPair amount{e.wn, e.ma};
+            if (e.code == 0 && e.date <= start) {
+                f.bo += amount;
+                f.earlier += amount;
+            } else if (e.date < start) {
+                f.earlier += amount;
+                f.cumulative += amount;
+            } else {
+                f.turnover += amount;
+                f.cumulative += amount;
+            }
+        }
+        f.opening = netted(f.earlier);
+        f.closing = netted({f.opening.wn + f.turnover.wn, f.opening.ma + f.turnover.ma});
+        return f;
+    };
+    const auto near = [](const AmountPair& x, const AmountPair& y) {
+        return std::abs(x.wn - y.wn) < 1e-9 && std::abs(x.ma - y.ma) < 1e-9;
+    };
+
+    struct Case {
+        const char* period;
+        QDate start, end;
+        std::map<int, QStringList> entries; // date code number WN MA, in journal order
+    };
+    const Case cases[] = {
+        {"March", {2003, 3, 1}, {2003, 3, 31},
+         {{a, {"2003-03-15 KA 9 5.5 0", "2003-03-15 KB 2 0 120.1"}},
+          {b, {"2003-03-15 KB 2 60.05 0"}},
+          {c, {"2003-03-15 KA 9 0 4.45", "2003-03-15 KB 2 10 0"}}}},
+        {"January to March", {2003, 1, 1}, {2003, 3, 31},
+         {{a, {"2003-01-01 KB 1 0 300", "2003-02-03 KB 3 42 0", "2003-03-15 KA 9 5.5 0", "2003-03-15 KB 2 0 120.1"}},
+          {b, {"2003-02-03 KB 3 0 19.95", "2003-03-15 KB 2 60.05 0"}},
+          {c, {"2003-01-01 KB 1 0 10", "2003-03-15 KA 9 0 4.45", "2003-03-15 KB 2 10 0"}}}},
+        {"February", {2003, 2, 1}, {2003, 2, 28}, {{a, {"2003-02-03 KB 3 42 0"}}, {b, {"2003-02-03 KB 3 0 19.95"}}}},
+    };
+    AccountTurnover turnover(*m_dm, m_dialogs);
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.period);
+        const auto all = turnover.computeAll(cs.start, cs.end);
+        EXPECT_EQ(all.count(empty), 0u) << "an account without entries";
+        for (const int account : {a, b, c}) {
+            SCOPED_TRACE(account);
+            ASSERT_EQ(all.count(account), 1u);
+            const TurnoverFigures& got = all.at(account);
+            const TurnoverFigures want = walk(account, cs.start, cs.end);
+            EXPECT_PRED2(near, got.bo, want.bo);
+            EXPECT_PRED2(near, got.earlier, want.earlier);
+            EXPECT_PRED2(near, got.turnover, want.turnover);
+            EXPECT_PRED2(near, got.cumulative, want.cumulative);
+            EXPECT_PRED2(near, got.opening, want.opening);
+            EXPECT_PRED2(near, got.closing, want.closing);
+        }
+        // The entries of every account, each in journal order, and those the balances window lists.
+        const auto entries = turnover.periodEntries(cs.start, cs.end);
+        for (const int account : {a, b, c}) {
+            SCOPED_TRACE(account);
+            QStringList seen;
+            if (entries.count(account))
+                for (const PeriodEntry& e : entries.at(account))
+                    seen << QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(e.date.toString(Qt::ISODate), e.code)
+                                .arg(e.number)
+                                .arg(e.wn)
+                                .arg(e.ma);
+            const QStringList want = cs.entries.count(account) ? cs.entries.at(account) : QStringList();
+            EXPECT_EQ(seen, want);
+            TurnoverFigures one;
+            ASSERT_TRUE(turnover.compute(account, cs.start, cs.end, true, one));
+            EXPECT_EQ(m_dm->WydrukPoz.recordCount(), want.size());
+        }
+    }
+    turnover.dropTempTable();
 }
 
 TEST_F(AccountTurnoverTest, RowsOfThePeriodGoToATemporaryTableOfTheConnection)

@@ -11,8 +11,8 @@
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
-#include "store/TempFolder.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace kzp {
@@ -25,15 +25,6 @@ struct Account {
     int id = 0;
     QString symbol;
     QString name;
-};
-
-struct EntryRow {
-    QDate date;
-    QString code;
-    int number = 0;
-    QString text;
-    double wn = 0;
-    double ma = 0;
 };
 
 // The ten sums of a synthetic group or of the whole statement.
@@ -53,6 +44,9 @@ struct State {
     explicit State(TDM& dm, Dialogs& dialogs) : turnover(dm, dialogs) {}
     AccountTurnover turnover;
     std::vector<Account> accounts;
+    // Every account's figures and, by documents, its entries of the period: one pass each per run.
+    std::unordered_map<int, TurnoverFigures> figures;
+    std::unordered_map<int, std::vector<PeriodEntry>> entries;
     int index = -1;
     bool included = false;
     Sums line;  // the account's line as printed (BO raw, opening and closing netted)
@@ -62,7 +56,7 @@ struct State {
     Sums total;
     QString groupPrefix;
     QString groupLabel; // the prefix the subtotal being printed belongs to
-    std::vector<EntryRow> rows;
+    std::vector<PeriodEntry> rows;
     int row = -1;
     // F3's month subtotals.
     AmountPair monthOpening, running, monthTurnover;
@@ -92,22 +86,6 @@ std::vector<Account> loadAccounts(TDM& dm)
     while (q.step())
         accounts.push_back({int(q.int64(0)), q.text(1), q.text(2)});
     return accounts;
-}
-
-std::vector<EntryRow> loadRows(TDM& dm)
-{
-    store::Database& db = dm.database();
-    const store::Tables tables(db);
-    std::vector<EntryRow> rows;
-    if (!tables.exists({store::TempFolder, AccountTurnover::TempName}))
-        return rows;
-    store::Statement q = db.prepare(
-        QStringLiteral("SELECT DataDokumentu, KodDokumentu, NrDokumentu, Tresc, KwotaWN, KwotaMA FROM %1 ORDER BY rowid")
-            .arg(tables.qualified({store::TempFolder, AccountTurnover::TempName})));
-    while (q.step())
-        rows.push_back({QDate::fromString(q.text(0), Qt::ISODate), q.text(1), int(q.int64(2)), q.text(3), q.real(4),
-                        q.real(5)});
-    return rows;
 }
 
 QString prefixOf(const QString& symbol)
@@ -140,8 +118,12 @@ std::unique_ptr<report::Report> makeAccountStatement(AccountStatement which, TDM
         note += QStringLiteral("( wybrane konto :") + sel.accountPrefix + QStringLiteral(" )");
     const bool byDocuments = sel.mode == Mode::ByDocuments;
 
-    report->onStart = [&dm, state] {
+    report->onStart = [&dm, state, start, end, byDocuments] {
         state->accounts = loadAccounts(dm);
+        state->figures = state->turnover.computeAll(start, end);
+        state->entries.clear();
+        if (byDocuments)
+            state->entries = state->turnover.periodEntries(start, end);
         state->index = -1;
         state->line = state->group = state->total = Sums();
         state->groupPrefix = state->accounts.empty() ? QString() : prefixOf(state->accounts.front().symbol);
@@ -199,19 +181,17 @@ std::unique_ptr<report::Report> makeAccountStatement(AccountStatement which, TDM
     detail.addField({22, 0, accountWidth - 23, 5}, [state] { return state->accounts[state->index].name; }).size(7);
     addPairFields(detail, 0, 5, [state, linePairs] { return linePairs(state->line); },
                   [](int, double v) { return amount(v); }, false);
-    detail.beforePrint = [&dm, state, sel, start, end, byDocuments, f3] {
+    detail.beforePrint = [state, sel, f3] {
         const Account& account = state->accounts[state->index];
-        state->turnover.dropTempTable();
         state->rows.clear();
         state->hasEntries = false;
         state->included = !sel.chosenAccount || account.symbol.left(sel.accountPrefix.size()) == sel.accountPrefix;
         if (!state->included)
             return false;
-        TurnoverFigures figures;
-        if (!byDocuments || !state->turnover.compute(account.id, start, end, true, figures))
-            figures = state->turnover.compute(account.id, start, end);
-        if (byDocuments)
-            state->rows = loadRows(dm);
+        const auto found = state->figures.find(account.id);
+        const TurnoverFigures figures = found == state->figures.end() ? TurnoverFigures() : found->second;
+        if (const auto listed = state->entries.find(account.id); listed != state->entries.end())
+            state->rows = listed->second;
         Sums line;
         line.bo = figures.bo;
         line.opening = figures.opening;
@@ -277,7 +257,7 @@ std::unique_ptr<report::Report> makeAccountStatement(AccountStatement which, TDM
         [state] { state->row = -1; });
     report::Band& entry = entries.detail();
     entry.setHeight(4);
-    auto current = [state]() -> const EntryRow& { return state->rows[state->row]; };
+    auto current = [state]() -> const PeriodEntry& { return state->rows[state->row]; };
     entry.addField({4, 0, 6, 4}, [current] { return current().text.startsWith('.') ? QStringLiteral("A") : QStringLiteral("  "); }).size(7);
     entry.addField({10, 0, 18, 4}, [current] { return current().date.toString(QStringLiteral("yyyy-MM-dd")); }).size(7);
     entry.addField({28, 0, 8, 4}, [current] { return current().code; }).size(7);
@@ -293,7 +273,7 @@ std::unique_ptr<report::Report> makeAccountStatement(AccountStatement which, TDM
         if (!f3)
             return true;
         state->hasEntries = true;
-        const EntryRow& r = current();
+        const PeriodEntry& r = current();
         state->monthTurnover += AmountPair{r.wn, r.ma};
         state->running += AmountPair{r.wn, r.ma};
         return !sel.monthlyOnly;
@@ -310,7 +290,7 @@ std::unique_ptr<report::Report> makeAccountStatement(AccountStatement which, TDM
         month.beforePrint = [state] {
             if (state->row < 0 || !state->hasEntries)
                 return false;
-            const EntryRow& r = state->rows[state->row];
+            const PeriodEntry& r = state->rows[state->row];
             const bool last = state->row + 1 >= int(state->rows.size());
             if (!last && state->rows[state->row + 1].date.month() == r.date.month())
                 return false;

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QString>
 
+#include <unordered_map>
+#include <vector>
+
 namespace kzp {
 
 class Dialogs;
@@ -34,9 +37,21 @@ struct TurnoverFigures {
     AmountPair closing;    // net of opening + turnover
 };
 
+// One entry of a period as a list of the account's entries shows it.
+struct PeriodEntry {
+    QDate date;
+    QString code;   // the symbol of the document's code
+    int number = 0; // the document's number
+    QString text;   // "." before the text of an entry of status "A"
+    double wn = 0;
+    double ma = 0;
+};
+
 // Turnover and balances of one account in the open fund's journal of the processing year (the
 // tables TDokumenty and TDokPoz point at). The figures come from one grouped query over the
-// entries' account index, so a computation costs the account's entries, not the year's.
+// entries' account index, so a computation costs the account's entries, not the year's. A report
+// over the whole chart asks for every account at once instead: one pass over the year's entries
+// grouped by account, which costs the year's entries once rather than once per account.
 //
 // With rows, the period's entries are written, in journal order (document date, code, number, then
 // Lp), into a temporary table of the connection with the fields of STR_WYDRUK_POZ, and the data
@@ -52,6 +67,12 @@ public:
     // keeps what it held.
     bool compute(int account, const QDate& start, const QDate& end, bool withRows, TurnoverFigures& figures);
     TurnoverFigures compute(int account, const QDate& start, const QDate& end);
+
+    // The figures of every account for the period from one grouped pass over the year's entries;
+    // an account without entries up to E is absent (its figures are all 0).
+    std::unordered_map<int, TurnoverFigures> computeAll(const QDate& start, const QDate& end);
+    // The period's entries of every account from one pass, each account's in journal order.
+    std::unordered_map<int, std::vector<PeriodEntry>> periodEntries(const QDate& start, const QDate& end);
 
     bool createTempTable();
     void dropTempTable();
