@@ -24,9 +24,9 @@ namespace {
 
 const QString MembersTable = QStringLiteral("temp.kzp_purge_members");
 
-// What a row of the year or before is: dated on or before the cut, or not dated at all (an empty
-// date sorts before every date). Both terms read the date index, so only the old rows are visited.
-const QString OldRow = QStringLiteral("(\"DataOperacji\" <= :cut OR \"DataOperacji\" IS NULL)");
+// What a row of the year or before is: dated on or before the cut, or not dated at all.
+const QString OldRow =
+    QStringLiteral("(\"DataOperacji\" IS NULL OR \"DataOperacji\" = '' OR \"DataOperacji\" <= :cut)");
 
 struct Sums {
     double entryFees = 0;
@@ -222,10 +222,12 @@ DataPurge::Result DataPurge::purge(int year)
             add.exec();
         }
     }
-    // The member's key is only checked on the old rows the date index yields ("+" keeps the
-    // member indexes out of the plan): the rows of later years are never read.
+    // The old rows are found member by member (loan by loan for the repayments) through the key
+    // indexes, not through the date index: removing them in date order would touch the key
+    // indexes, which every removal must update, at random, and that costs far more than
+    // passing over the later rows.
     const QString ofMembers =
-        QStringLiteral("+\"IdentyfikatorPracownika\" IN (SELECT id FROM %1)").arg(MembersTable);
+        QStringLiteral("\"IdentyfikatorPracownika\" IN (SELECT id FROM %1)").arg(MembersTable);
 
     // Contributions and entry fees: the rows go, and what they held is summed as they go.
     QHash<int, Sums> sums;
@@ -282,7 +284,7 @@ DataPurge::Result DataPurge::purge(int year)
     QHash<int, double> repaid;
     {
         store::Statement remove = db.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE %2 AND +\"IdentyfikatorPozyczki\" IN "
+            QStringLiteral("DELETE FROM %1 WHERE %2 AND \"IdentyfikatorPozyczki\" IN "
                            "(SELECT p.\"Identyfikator\" FROM %3 p JOIN %4 m ON m.id = p.\"IdentyfikatorPracownika\") "
                            "RETURNING \"IdentyfikatorPozyczki\", \"Kwota\"")
                 .arg(raty, OldRow, pozyczki, MembersTable));
