@@ -23,7 +23,13 @@ namespace {
 
 class YesDialogs : public kzp::Dialogs {
 public:
-    Button show(const Message& message) override { return (message.buttons & Yes) ? Yes : Ok; }
+    Button show(const Message& message) override
+    {
+        if (message.icon == Icon::Error)
+            errors << message.text;
+        return (message.buttons & Yes) ? Yes : Ok;
+    }
+    QStringList errors; // the error messages shown, to say why a run failed
 };
 
 class NoLog : public kzp::CopyObserver {
@@ -103,13 +109,16 @@ void PurgeOfFiveYears(benchmark::State& state)
             dm.openFundCursors();
             kzp::Session session;
             session.processingDate = kzp::DateTriple::fromValues(2030, 6, 15);
+            session.currentUser.rights[kzp::RightUpdate] = true;
             YesDialogs dialogs;
             kzp::RuleContext ctx{dm, session, dialogs, {}};
             state.ResumeTiming();
             const kzp::DataPurge::Result result = kzp::DataPurge(ctx).run(2004, QDate(2030, 6, 15));
             state.PauseTiming();
-            if (result.outcome != kzp::DataPurge::Outcome::Purged)
-                state.SkipWithError("purge failed");
+            if (result.outcome != kzp::DataPurge::Outcome::Purged) {
+                state.SkipWithError(qPrintable(QStringLiteral("purge failed: ") + dialogs.errors.join(' ')));
+                break;
+            }
             state.counters["rows removed"] = result.contributionsRemoved + result.repaymentsRemoved;
             state.counters["balance rows"] = result.balanceRows;
             state.counters["loans removed"] = result.loansRemoved;

@@ -160,10 +160,9 @@ void Tables::copy(const TableRef& source, const TableRef& target) const
     Transaction tx(m_db);
     drop(target);
     create(target, s);
-    QStringList cols;
-    for (const FieldDef& f : s.fields)
-        cols << quoteIdentifier(f.name);
-    m_db.exec(QString("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(qualified(target), cols.join(", "), qualified(source)));
+    // The target has the source's fields in the source's order and the same indexes, so "SELECT *"
+    // lets SQLite move the rows and index entries over as they are instead of inserting them one by one.
+    m_db.exec(QString("INSERT INTO %1 SELECT * FROM %2").arg(qualified(target), qualified(source)));
     tx.commit();
 }
 

@@ -25,11 +25,8 @@ namespace {
 const QString MembersTable = QStringLiteral("temp.kzp_purge_members");
 
 // What a row of the year or before is: dated on or before the cut, or not dated at all.
-QString oldRow(const QString& alias = QString())
-{
-    const QString field = (alias.isEmpty() ? QString() : alias + '.') + QStringLiteral("\"DataOperacji\"");
-    return QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 <= :cut)").arg(field);
-}
+const QString OldRow =
+    QStringLiteral("(\"DataOperacji\" IS NULL OR \"DataOperacji\" = '' OR \"DataOperacji\" <= :cut)");
 
 struct Sums {
     double entryFees = 0;
@@ -47,6 +44,35 @@ private:
     bool m_previous;
 };
 
+// The purge changes a good part of the fund's ledger in one transaction. With the usual page cache
+// the changed pages would be spilled to the file, each spill behind a sync of the journal, long
+// before the commit; a larger cache for the purge's length keeps them until the commit writes them once.
+class LargerPageCache {
+public:
+    LargerPageCache(store::Database& db, const QString& schema) : m_db(db), m_schema(schema)
+    {
+        store::Statement q = db.prepare("PRAGMA " + schema + ".cache_size");
+        if (q.step())
+            m_previous = q.int64(0);
+        db.exec("PRAGMA " + schema + ".cache_size = " + QString::number(-LargeCacheKiB));
+    }
+    ~LargerPageCache()
+    {
+        try {
+            m_db.exec("PRAGMA " + m_schema + ".cache_size = " + QString::number(m_previous));
+        } catch (const store::StoreError&) {
+        }
+    }
+    LargerPageCache(const LargerPageCache&) = delete;
+    LargerPageCache& operator=(const LargerPageCache&) = delete;
+
+private:
+    static constexpr qint64 LargeCacheKiB = 256 * 1024;
+    store::Database& m_db;
+    QString m_schema;
+    qint64 m_previous = -2000;
+};
+
 // The members as the members list shows them, in its order.
 QList<int> visibleMembers(store::Cursor& members)
 {
@@ -61,13 +87,6 @@ QList<int> visibleMembers(store::Cursor& members)
         members.gotoBookmark(where);
     members.enableControls();
     return ids;
-}
-
-int changes(store::Database& db)
-{
-    store::Statement q = db.prepare(QStringLiteral("SELECT changes()"));
-    q.step();
-    return int(q.int64(0));
 }
 
 } // namespace
@@ -117,6 +136,7 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
     BatchModeGuard batch(m_ctx.batch.dataPurge);
     QString error;
     try {
+        const LargerPageCache cache(db, db.schemaFor(folder));
         store::Transaction tx(db);
         // The three copies first; an existing copy is never overwritten.
         bool copied = true;
@@ -202,29 +222,33 @@ DataPurge::Result DataPurge::purge(int year)
             add.exec();
         }
     }
+    // The old rows are found member by member (loan by loan for the repayments) through the key
+    // indexes, not through the date index: removing them in date order would touch the key
+    // indexes, which every removal must update, at random, and that costs far more than
+    // passing over the later rows.
     const QString ofMembers =
         QStringLiteral("\"IdentyfikatorPracownika\" IN (SELECT id FROM %1)").arg(MembersTable);
 
-    // Contributions and entry fees: the sums of what goes, then the rows, then the balances.
+    // Contributions and entry fees: the rows go, and what they held is summed as they go.
     QHash<int, Sums> sums;
     {
-        store::Statement q = db.prepare(
-            QStringLiteral("SELECT \"IdentyfikatorPracownika\", "
-                           "total(CASE WHEN \"Operacja\" = '10' THEN \"Kwota\" END), "
-                           "total(CASE WHEN \"Operacja\" IN ('20','40') THEN \"Kwota\" "
-                           "WHEN \"Operacja\" = '50' THEN -\"Kwota\" END) "
-                           "FROM %1 WHERE %2 AND %3 GROUP BY \"IdentyfikatorPracownika\"")
-                .arg(wplaty, ofMembers, oldRow()));
-        q.bindText(1, cut);
-        while (q.step())
-            sums.insert(int(q.int64(0)), Sums{q.real(1), q.real(2)});
-    }
-    {
-        store::Statement remove =
-            db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3").arg(wplaty, ofMembers, oldRow()));
+        store::Statement remove = db.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 RETURNING \"IdentyfikatorPracownika\", \"Operacja\", "
+                           "\"Kwota\"")
+                .arg(wplaty, OldRow, ofMembers));
         remove.bindText(1, cut);
-        remove.exec();
-        result.contributionsRemoved = changes(db);
+        while (remove.step()) {
+            ++result.contributionsRemoved;
+            Sums& sum = sums[int(remove.int64(0))];
+            const QString operation = remove.text(1);
+            const double amount = remove.real(2);
+            if (operation == QLatin1String("10"))
+                sum.entryFees += amount;
+            else if (operation == QLatin1String("20") || operation == QLatin1String("40"))
+                sum.contributions += amount;
+            else if (operation == QLatin1String("50"))
+                sum.contributions -= amount;
+        }
     }
     store::Statement addContribution = db.prepare(
         QStringLiteral("INSERT INTO %1 (\"IdentyfikatorPracownika\", \"Operacja\", \"Kwota\", \"DataOperacji\", "
@@ -256,54 +280,58 @@ DataPurge::Result DataPurge::purge(int year)
             writeContribution(member, QStringLiteral("50"), -contributions);
     }
 
-    // Loans: what their old repayments sum to, and whether any later repayment remains.
-    struct Loan {
-        int id = 0;
-        double total = 0;
-        double removed = 0;
-        bool later = false;
-    };
-    QList<Loan> loans;
-    {
-        store::Statement q = db.prepare(
-            QStringLiteral("SELECT p.\"Identyfikator\", p.\"KwotaPozyczki\", p.\"KwotaSaldaStarego\", "
-                           "p.\"ProcentOdsetek\", "
-                           "(SELECT total(r.\"Kwota\") FROM %2 r WHERE r.\"IdentyfikatorPozyczki\" = p.\"Identyfikator\" "
-                           "AND %3), "
-                           "EXISTS (SELECT 1 FROM %2 r WHERE r.\"IdentyfikatorPozyczki\" = p.\"Identyfikator\" "
-                           "AND NOT %3) "
-                           "FROM %1 p JOIN %4 m ON m.id = p.\"IdentyfikatorPracownika\" "
-                           "ORDER BY m.pos, p.\"DataPozyczki\", p.\"Identyfikator\"")
-                .arg(pozyczki, raty, oldRow("r"), MembersTable));
-        q.bindText(1, cut);
-        while (q.step()) {
-            const LoanFigures f = loanFigures(q.real(1), q.real(2), q.real(3), 0.0);
-            loans << Loan{int(q.int64(0)), f.razemKwota, q.real(4), q.int64(5) != 0};
-        }
-    }
+    // Repayments: the old ones of the listed members' loans go, summed per loan as they go.
+    QHash<int, double> repaid;
     {
         store::Statement remove = db.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE \"IdentyfikatorPozyczki\" IN "
-                           "(SELECT p.\"Identyfikator\" FROM %2 p WHERE p.%3) AND %4")
-                .arg(raty, pozyczki, ofMembers, oldRow()));
+            QStringLiteral("DELETE FROM %1 WHERE %2 AND \"IdentyfikatorPozyczki\" IN "
+                           "(SELECT p.\"Identyfikator\" FROM %3 p JOIN %4 m ON m.id = p.\"IdentyfikatorPracownika\") "
+                           "RETURNING \"IdentyfikatorPozyczki\", \"Kwota\"")
+                .arg(raty, OldRow, pozyczki, MembersTable));
         remove.bindText(1, cut);
-        remove.exec();
-        result.repaymentsRemoved = changes(db);
+        while (remove.step()) {
+            ++result.repaymentsRemoved;
+            repaid[int(remove.int64(0))] += remove.real(1);
+        }
     }
+
+    // Loans, in the members list's order: a loan repaid in full by the end of the year goes, unless
+    // a later repayment (all that is left of its repayments now) still needs it; every other loan
+    // gets the sum of its removed repayments.
+    store::Statement later = db.prepare(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"IdentyfikatorPozyczki\" = ?)").arg(raty));
     store::Statement removeLoan =
         db.prepare(QStringLiteral("DELETE FROM %1 WHERE \"Identyfikator\" = ?").arg(pozyczki));
     store::Statement addRepayment = db.prepare(
         QStringLiteral("INSERT INTO %1 (\"IdentyfikatorPozyczki\", \"Operacja\", \"Kwota\", \"DataOperacji\", "
                        "\"NrDokumentu\", \"Status\") VALUES (?, '30', ?, ?, ?, 'A')")
             .arg(raty));
-    for (const Loan& loan : loans) {
-        const double removed = roundMoney(loan.removed, 2);
-        if (roundMoney(loan.total, 2) == removed && !loan.later) {
-            removeLoan.reset();
-            removeLoan.bindInt(1, loan.id);
-            removeLoan.exec();
-            ++result.loansRemoved;
-            continue;
+    store::Statement loans = db.prepare(
+        QStringLiteral("SELECT p.\"Identyfikator\", p.\"KwotaPozyczki\", p.\"KwotaSaldaStarego\", p.\"ProcentOdsetek\" "
+                       "FROM %1 p JOIN %2 m ON m.id = p.\"IdentyfikatorPracownika\" "
+                       "ORDER BY m.pos, p.\"DataPozyczki\", p.\"Identyfikator\"")
+            .arg(pozyczki, MembersTable));
+    struct Loan {
+        int id = 0;
+        double total = 0;
+    };
+    QList<Loan> owing;
+    while (loans.step()) {
+        const LoanFigures f = loanFigures(loans.real(1), loans.real(2), loans.real(3), 0.0);
+        owing << Loan{int(loans.int64(0)), f.razemKwota};
+    }
+    for (const Loan& loan : owing) {
+        const double removed = roundMoney(repaid.value(loan.id), 2);
+        if (roundMoney(loan.total, 2) == removed) {
+            later.reset();
+            later.bindInt(1, loan.id);
+            if (later.step() && later.int64(0) == 0) {
+                removeLoan.reset();
+                removeLoan.bindInt(1, loan.id);
+                removeLoan.exec();
+                ++result.loansRemoved;
+                continue;
+            }
         }
         // Still owing, or repaid with repayments after the year that must keep their loan.
         addRepayment.reset();
