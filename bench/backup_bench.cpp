@@ -129,12 +129,3 @@ void PurgeOfFiveYears(benchmark::State& state)
 BENCHMARK(PurgeOfFiveYears)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    bench::takeFundSizeArguments(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -92,12 +92,3 @@ void ReconcileMonth(benchmark::State& state)
 BENCHMARK(ReconcileMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    bench::takeFundSizeArguments(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
