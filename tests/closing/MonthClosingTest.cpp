@@ -2,6 +2,7 @@
 
 #include "cycle/TFZamkniecie.h"
 #include "cycle/logic/MonthClosing.h"
+#include "data/UpdateRight.h"
 #include "data/FundTables.h"
 #include "data/TableNames.h"
 #include "store/Database.h"
@@ -192,6 +193,14 @@ TEST_F(MonthClosingTest, WindowShowsTheMonthAndRefusesWithoutRightOrDate)
     EXPECT_EQ(m_dialogs.last().icon, Dialogs::Icon::Error);
 
     setRight(RightClosing, true);
+    setRight(RightUpdate, false);
+    m_dialogs.clear();
+    EXPECT_FALSE(TFZamkniecie(*m_ctx, Mode::Close).prepare());
+    EXPECT_EQ(m_dialogs.last().text, updateRight::Refusal);
+    EXPECT_FALSE(MonthClosing(*m_ctx).close()) << "the logic refuses on its own too";
+    EXPECT_EQ(closingDate(), QDate(2003, 11, 30));
+
+    setRight(RightUpdate, true);
     setClosingDate(QDate());
     m_dialogs.clear();
     EXPECT_FALSE(TFZamkniecie(*m_ctx, Mode::Cancel).prepare());

@@ -9,6 +9,7 @@
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "data/TableNames.h"
 #include "store/Cursor.h"
 #include "store/Database.h"
@@ -88,6 +89,9 @@ bool MonthClosing::mayOpen()
                             UsersCaption);
         return false;
     }
+    // Closing moves the fund's closed period and, in December, writes the next year's opening balance.
+    if (!updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
+        return false;
     if (!closingDate().isValid()) {
         m_ctx.dialogs.error(NoClosingDate, NoClosingDateCaption);
         return false;
@@ -225,6 +229,8 @@ bool MonthClosing::moveDate(const QDate& to)
 
 bool MonthClosing::close()
 {
+    if (!updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
+        return false;
     const QDate closed = closingDate();
     if (!closed.isValid()) {
         m_ctx.dialogs.error(NoClosingDate, NoClosingDateCaption);
@@ -277,6 +283,8 @@ bool MonthClosing::close()
 
 bool MonthClosing::cancel()
 {
+    if (!updateRight::checkUpdateRight(m_ctx.session, m_ctx.dialogs))
+        return false;
     const QDate closed = closingDate();
     if (!closed.isValid()) {
         m_ctx.dialogs.error(NoClosingDate, NoClosingDateCaption);
