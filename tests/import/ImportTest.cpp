@@ -2,6 +2,8 @@
 // the loan an installment goes to, repeating and refusing an import.
 #include "ImportFixture.h"
 
+#include "data/UpdateRight.h"
+
 #include "data/TableNames.h"
 #include "store/Tables.h"
 
@@ -177,6 +179,22 @@ TEST_F(PayrollImportTest, ClosedMonthRefusesAndChangesNothing)
     EXPECT_FALSE(runImport(Source::Lis).done);
 
     EXPECT_EQ(dialogs().texts(), QStringList{PayrollImport::ClosedMonth});
+    EXPECT_EQ(contributionsOfJune().size(), 1);
+    EXPECT_EQ(dm().TKasy.field("McImportu").asInt(), 5);
+}
+
+TEST_F(PayrollImportTest, AUserWithoutTheRightToUpdateIsRefusedAndNothingChanges)
+{
+    const int member = addMember("Kowalski", 501);
+    addContribution(member, "20", 30, QDate(2003, 6, 30), "P");
+    refresh();
+    exportInstallment(501, 1);
+    closeMonth(june());
+    ctx().session.currentUser.rights[RightUpdate] = false;
+
+    EXPECT_FALSE(runImport(Source::Lis).done);
+
+    EXPECT_EQ(dialogs().texts(), QStringList{updateRight::Refusal});
     EXPECT_EQ(contributionsOfJune().size(), 1);
     EXPECT_EQ(dm().TKasy.field("McImportu").asInt(), 5);
 }

@@ -9,6 +9,7 @@
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "store/Database.h"
 #include "store/StoreError.h"
 #include "store/StoreErrorText.h"
@@ -171,6 +172,8 @@ PayrollImport::Result PayrollImport::run(Source source, int year, int month, con
     Dialogs& dialogs = m_ctx.dialogs;
     store::Cursor& fund = dm.TKasy;
 
+    if (!updateRight::checkUpdateRight(m_ctx.session, dialogs))
+        return result;
     if (fund.field("RokImportu").asInt() == year && fund.field("McImportu").asInt() == month
         && !dialogs.askYesNo(RepeatQuestion, RepeatCaption, Dialogs::Yes, Dialogs::Icon::Question)) {
         dialogs.error(Declined);
