@@ -31,6 +31,14 @@ struct StartedExport {
     QString deductionsTable; // the month's table the rows belong to
     QString code;            // KodRata written into B_NRS
     QList<Row> rows;
+
+    // Whether a B_NRS value read from the file is this code: the field may be narrower than the
+    // code, so it holds what fits of it.
+    static bool isCode(const QString& written, const QString& code)
+    {
+        const QString w = written.trimmed();
+        return !w.isEmpty() && code.trimmed().startsWith(w);
+    }
 };
 
 // The fund's journal of exports to payroll (table EksportPlac of the fund's database): a row is

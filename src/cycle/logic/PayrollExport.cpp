@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QVector>
 
 namespace kzp {
 
@@ -42,14 +41,11 @@ QSet<qint64> numbersInFile(const xbase::Table& t, const QString& code, const Ded
     QSet<qint64> result;
     const int nrp = t.fieldIndex(QStringLiteral("B_NRP")), nrs = t.fieldIndex(QStringLiteral("B_NRS")),
               datwo = t.fieldIndex(QStringLiteral("B_DATWO"));
-    const QString ours = code.trimmed();
     for (qint64 row = 0; row < t.recordCount(); ++row) {
         if (t.isDeleted(row))
             continue;
         try {
-            const QString written = t.text(row, nrs).trimmed();
-            // The field may be narrower than the code: what fits of it.
-            if (written.isEmpty() || !ours.startsWith(written))
+            if (!StartedExport::isCode(t.text(row, nrs), code))
                 continue;
             const QDate date = t.date(row, datwo);
             if (date.year() == month.year && date.month() == month.month)

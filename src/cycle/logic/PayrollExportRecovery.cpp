@@ -21,11 +21,9 @@ bool holds(const xbase::Table& t, qint64 row, const StartedExport& e, const Star
     try {
         if (t.isDeleted(row))
             return false;
-        const QString code = e.code.trimmed();
-        const QString written = t.text(row, QStringLiteral("B_NRS")).trimmed();
         return t.integer(row, QStringLiteral("B_NRP")) == r.number
                && t.text(row, QStringLiteral("B_KS")).trimmed() == QLatin1String("P")
-               && !written.isEmpty() && code.startsWith(written)
+               && StartedExport::isCode(t.text(row, QStringLiteral("B_NRS")), e.code)
                && t.date(row, QStringLiteral("B_DATWO")) == r.date
                && roundMoney(t.number(row, QStringLiteral("B_WAR")), 2) == roundMoney(r.amount, 2);
     } catch (const xbase::Error&) {

@@ -7,6 +7,7 @@
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
+#include "data/UpdateRight.h"
 #include "data/TableNames.h"
 #include "store/Cursor.h"
 #include "store/Database.h"
@@ -105,8 +106,7 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
 {
     Result result;
     Dialogs& dialogs = m_ctx.dialogs;
-    if (!m_ctx.session.hasRight(RightUpdate)) {
-        dialogs.error(NoRight, RightCaption);
+    if (!updateRight::checkUpdateRight(m_ctx.session, dialogs)) {
         result.outcome = Outcome::NoRight;
         return result;
     }

@@ -30,8 +30,6 @@ public:
     // The purge is one transaction: after a failure the fund is as before, without the copies.
     static inline const QString Failed =
         QStringLiteral("Niepoprawnie zakończone kasowanie\nDane kasy pozostały bez zmian, można powtórzyć działanie !!!");
-    static inline const QString NoRight = QStringLiteral("Nie masz uprawnień do aktualizacji !!!");
-    static inline const QString RightCaption = QStringLiteral("Kontrola użytkowników.");
 
     enum class Outcome { NoRight, WrongYear, AlreadyPurged, CopyFailed, Purged, Failed };
 

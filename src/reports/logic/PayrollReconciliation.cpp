@@ -18,7 +18,6 @@
 #include <QDate>
 #include <QCollator>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -53,7 +52,7 @@ QMap<qint64, ReconciliationLine> strangers(const QString& folder, int year, int 
         rows = payrollFiles::readMonthLists(folder, year, month).rows;
         if (rows.isEmpty()) {
             const QString kart = xbase::findFile(folder, payrollFiles::kartName(year, month));
-            if (QFileInfo(kart).isFile() && payrollFiles::isPlainFile(kart))
+            if (payrollFiles::isPlainFile(kart))
                 rows = payrollFiles::readKart(kart, month);
         }
     } catch (const xbase::Error&) {
