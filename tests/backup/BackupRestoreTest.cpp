@@ -239,6 +239,13 @@ TEST_F(Restore, DecliningOrLackingTheRightChangesNothing)
     EXPECT_FALSE(BackupRestore(*m_ctx, workDir(), archive()).restore("KZP__2004-06-01", log, Now).replacedAny);
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Nie masz uprawnień administratora !!!")});
     EXPECT_EQ(snapshot(), current);
+
+    m_session.currentUser.rights[RightAdministrator] = true;
+    m_session.currentUser.rights[RightUpdate] = false;
+    m_dialogs.clear();
+    EXPECT_FALSE(BackupRestore(*m_ctx, workDir(), archive()).restore("KZP__2004-06-01", log, Now).replacedAny);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Nie masz uprawnień do aktualizacji !!!")});
+    EXPECT_EQ(snapshot(), current);
     EXPECT_EQ(ArchiveDeletion::backupsIn(archive()), QStringList{"KZP__2004-06-01"});
 }
 

@@ -7,6 +7,7 @@
 #include "maintenance/logic/RestoreSwitch.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
+#include "data/UpdateRight.h"
 #include "data/TDM.h"
 #include "store/Database.h"
 #include "store/OnlineBackup.h"
@@ -160,6 +161,9 @@ BackupRestore::Result BackupRestore::restore(const QString& name, CopyObserver& 
         dialogs.error(NoRight, QStringLiteral("Kontrola użytkowników."));
         return result;
     }
+    // A restore replaces the data of every fund.
+    if (!updateRight::checkUpdateRight(m_ctx.session, dialogs))
+        return result;
     const BackupInfo info = describe(name);
     if (!info.problem.isEmpty()) {
         dialogs.error(info.problem, Caption);
