@@ -3,6 +3,7 @@
 #include "app/TFZmHasla.h"
 #include "app/logic/UserList.h"
 #include "common/Calendar.h"
+#include "data/PasswordHash.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 
@@ -222,8 +223,9 @@ void TFStart::BitBtn1Click()
     const QString password = EditHaslo->text();
     if (!UserList::login(m_ctx, EditNazwa->text(), password, DateTriple::fromDate(Calendar1->selectedDate())))
         return;
-    // Nobody works with the password every working directory starts with: the new one first.
-    if (login && UserList::isInitialPassword(password)) {
+    // Nobody works with the password every working directory starts with, nor with one carried
+    // over from where others could read it: the new one first.
+    if (login && (UserList::isInitialPassword(password) || PasswordHash::mustReplace(m_ctx.session.currentUser.haslo))) {
         TFZmHasla change(m_ctx, this);
         change.setForced(true);
         if (change.exec() != QDialog::Accepted) {

@@ -10,6 +10,14 @@ namespace {
 
 std::atomic<quint64> verifications{0};
 
+// Marks a stored password its user must replace; no argon2 hash begins with it.
+const QChar ReplaceMark = QLatin1Char('!');
+
+QString withoutMark(const QString& stored)
+{
+    return stored.startsWith(ReplaceMark) ? stored.mid(1) : stored;
+}
+
 // A hash made with the same cost parameters as hash() uses, of a random text nobody knows.
 const char* const DummyHash =
     "$argon2id$v=19$m=65536,t=2,p=1$d4YGjFBUKNK3s/Z1C08jmg$b+032Mlks7qPabZklXHiVr+2KA9E9qPrHAQEx+F4QF4";
@@ -43,8 +51,19 @@ QString PasswordHash::hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
-bool PasswordHash::verify(const QString& password, const QString& stored)
+QString PasswordHash::hashToReplace(const QString& password)
 {
+    return ReplaceMark + hash(password);
+}
+
+bool PasswordHash::mustReplace(const QString& stored)
+{
+    return stored.startsWith(ReplaceMark);
+}
+
+bool PasswordHash::verify(const QString& password, const QString& marked)
+{
+    const QString stored = withoutMark(marked);
     if (stored.isEmpty())
         return password.isEmpty();
     initialiseSodium();
@@ -62,8 +81,9 @@ quint64 PasswordHash::verificationCount()
     return verifications.load();
 }
 
-bool PasswordHash::needsRehash(const QString& stored)
+bool PasswordHash::needsRehash(const QString& marked)
 {
+    const QString stored = withoutMark(marked);
     if (stored.isEmpty())
         return false;
     initialiseSodium();

@@ -12,6 +12,11 @@ public:
     // The stored form of a password; an empty password is stored as an empty text (a new user
     // logs in with an empty password until one is set).
     static QString hash(const QString& password);
+    // The stored form of a password its user must replace at the next login (one carried over from
+    // a place where others could read it): the hash with a mark in front.
+    static QString hashToReplace(const QString& password);
+    // Whether the stored form carries that mark.
+    static bool mustReplace(const QString& stored);
     // Whether the password matches the stored form. An empty stored form matches only the empty
     // password; a stored form that is not a hash matches nothing.
     static bool verify(const QString& password, const QString& stored);
