@@ -228,6 +228,8 @@ void TFGlowny::buildMenus()
     administration->setObjectName("Administracja");
     addCommand(administration, Command::DaneFirmy, QStringLiteral("Dane firmy"));
     addCommand(administration, Command::Uzytkownicy, QStringLiteral("Użytkownicy"));
+    administration->addSeparator();
+    addCommand(administration, Command::PrzeniesienieDanych, QStringLiteral("Przeniesienie danych z tabel Paradox…"));
 
     QMenu* passwords = bar->addMenu(QStringLiteral("Hasła"));
     passwords->setObjectName("Hasla");

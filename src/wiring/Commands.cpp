@@ -7,6 +7,7 @@
 #include "wiring/LedgerCommands.h"
 #include "wiring/StatementCommands.h"
 #include "wiring/MaintenanceCommands.h"
+#include "wiring/TakeoverCommand.h"
 
 namespace kzp {
 
@@ -17,6 +18,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireAccountingCommands(mainWindow, ctx);
     wireDeductionCommands(mainWindow, ctx, printing);
     wireMaintenanceCommands(mainWindow, ctx);
+    wireTakeoverCommand(mainWindow, ctx, programTakeoverServices(printing));
     wireClosingCommands(mainWindow, ctx, printing);
     wireImportCommands(mainWindow, ctx, printing);
 }

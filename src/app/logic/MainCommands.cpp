@@ -63,6 +63,7 @@ CommandGate MainCommands::gate(Command command)
     case Command::DaneFirmy:
     case Command::Uzytkownicy:
     case Command::KasowanieArchiwum:
+    case Command::PrzeniesienieDanych:
         return {RightAdministrator, false, F::Silent};
     case Command::OperacjeKsiegowan:
         return {RightAdministrator, true, F::BrakDanychKontrola};

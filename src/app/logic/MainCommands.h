@@ -31,6 +31,7 @@ enum class Command {
     KopiowanieDanych,    // backup copy of the working directory
     KasowanieArchiwum,   // deleting backup copies
     UsunDane,            // purge of old data
+    PrzeniesienieDanych, // taking over the previous program's Paradox tables
     Informacja,          // about box
 };
 
