@@ -182,6 +182,49 @@ TEST_F(LoginWindowTest, TheInitialPasswordMustBeChangedBeforeWorkStarts)
     EXPECT_TRUE(PasswordHash::verify("Nowe1", users.field("Haslo").asString()));
 }
 
+// A password carried over from where anybody could read it is stored marked: its first login leads
+// through the change of password, and the new password is stored without the mark.
+TEST_F(LoginWindowTest, ACarriedOverPasswordMustBeReplacedAtTheFirstLogin)
+{
+    store::Cursor& users = m_dm->THasla;
+    ASSERT_TRUE(users.locate("NazwaKrotka", {QStringLiteral("KASJER")}));
+    users.edit();
+    users.setValue("Haslo", PasswordHash::hashToReplace("kasjer"));
+    users.post();
+
+    bool changeShown = false;
+    whenModal([this, &changeShown](QWidget*) {
+        typeLogin("KASJER", "kasjer");
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, &changeShown] {
+            auto* change = qobject_cast<TFZmHasla*>(QApplication::activeModalWidget());
+            if (!change)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            changeShown = true;
+            EXPECT_TRUE(change->isForced());
+            typeText(change->oldPasswordEdit(), "kasjer");
+            typeText(change->newPasswordEdit(), "Nowe2");
+            typeText(change->repeatedPasswordEdit(), "Nowe2");
+            QTest::mouseClick(change->findChild<QPushButton*>(QStringLiteral("BBOk")), Qt::LeftButton);
+            EXPECT_FALSE(change->isVisible());
+        });
+        timer->start();
+        clickOk();
+    });
+    m_window->firstActivation();
+
+    EXPECT_TRUE(changeShown);
+    EXPECT_EQ(m_session.currentUser.nazwaKrotka, "KASJER");
+    users.refresh();
+    ASSERT_TRUE(users.locate("NazwaKrotka", {QStringLiteral("KASJER")}));
+    const QString stored = users.field("Haslo").asString();
+    EXPECT_TRUE(PasswordHash::verify("Nowe2", stored));
+    EXPECT_FALSE(PasswordHash::mustReplace(stored));
+}
+
 TEST_F(LoginWindowTest, FieldsTakeTheLongestNameAndPassword)
 {
     EXPECT_EQ(start().EditNazwa->maxLength(), 10);
