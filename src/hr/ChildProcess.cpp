@@ -97,6 +97,19 @@ bool writeAll(int fd, const char* data, size_t size)
 ChildResult runInChild(const std::function<bool(int fd)>& work, std::chrono::milliseconds timeLimit,
                        qsizetype outputLimit)
 {
+    QByteArray output;
+    ChildResult result = streamFromChild(work, timeLimit, outputLimit, [&output](const char* data, qsizetype size) {
+        output.append(data, size);
+        return true;
+    });
+    if (result.status != ChildResult::Status::TooMuchOutput && result.status != ChildResult::Status::TimedOut)
+        result.output = std::move(output);
+    return result;
+}
+
+ChildResult streamFromChild(const std::function<bool(int fd)>& work, std::chrono::milliseconds timeLimit,
+                            qsizetype outputLimit, const std::function<bool(const char*, qsizetype)>& onOutput)
+{
     ChildResult result;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -116,6 +129,7 @@ ChildResult runInChild(const std::function<bool(int fd)>& work, std::chrono::mil
     ::close(fds[1]);
 
     char buffer[65536];
+    qsizetype received = 0;
     bool endOfOutput = false;
     while (!endOfOutput) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -143,14 +157,19 @@ ChildResult runInChild(const std::function<bool(int fd)>& work, std::chrono::mil
         } else if (n == 0) {
             endOfOutput = true;
         } else {
-            if (result.output.size() + n > outputLimit) {
+            if (received + n > outputLimit) {
                 ::close(fds[0]);
                 killAndReap(pid);
-                result.output.clear();
                 result.status = ChildResult::Status::TooMuchOutput;
                 return result;
             }
-            result.output.append(buffer, n);
+            received += n;
+            if (!onOutput(buffer, qsizetype(n))) {
+                ::close(fds[0]);
+                killAndReap(pid);
+                result.status = ChildResult::Status::Failed;
+                return result;
+            }
         }
     }
     ::close(fds[0]);

@@ -29,6 +29,12 @@ struct ChildResult
 ChildResult runInChild(const std::function<bool(int fd)>& work, std::chrono::milliseconds timeLimit,
                        qsizetype outputLimit);
 
+// The same, but the answer is handed to onOutput piece by piece as it arrives instead of being kept:
+// a big answer is taken in while the child still writes it. onOutput returning false stops the child
+// (status Failed). The result's output stays empty.
+ChildResult streamFromChild(const std::function<bool(int fd)>& work, std::chrono::milliseconds timeLimit,
+                            qsizetype outputLimit, const std::function<bool(const char*, qsizetype)>& onOutput);
+
 // Writes all of data to fd; false when the descriptor refuses.
 bool writeAll(int fd, const char* data, size_t size);
 

@@ -107,8 +107,12 @@ std::variant<ParadoxLayout, QString> ParadoxLayout::parse(const QByteArray& file
     if (hasDataHeader)
         layout.codePage = int(le16(file, kCodePage));
     const quint32 encryption1 = le32(file, kEncryption1);
-    layout.encrypted = encryption1 == 0xFF00FF00u ? hasDataHeader && le32(file, kEncryption2) != 0
-                                                  : encryption1 != 0;
+    layout.encryption = encryption1 == 0xFF00FF00u ? (hasDataHeader ? le32(file, kEncryption2) : 0) : encryption1;
+    layout.encrypted = layout.encryption != 0;
+    layout.headerSize = headerSize;
+    layout.blockSize = blockSize;
+    layout.fileBlocks = fileBlocks;
+    layout.firstBlock = firstBlock;
 
     qsizetype namePos = namesStart;
     int offset = 0;
@@ -119,6 +123,7 @@ std::variant<ParadoxLayout, QString> ParadoxLayout::parse(const QByteArray& file
         if (!knownFieldType(f.type, lengthByte))
             return QStringLiteral("pole nr %1 ma nieznany typ lub długość").arg(i + 1);
         f.length = f.type == pxfBCD ? 17 : lengthByte;
+        f.decimals = f.type == pxfBCD ? lengthByte : 0;
         f.offset = offset;
         offset += f.length;
         const qsizetype end = file.indexOf('\0', namePos);

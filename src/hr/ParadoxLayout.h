@@ -18,6 +18,7 @@ struct ParadoxLayout
         int type = 0;   // pxlib's pxf... codes
         int length = 0; // bytes in the record
         int offset = 0; // from the start of the record
+        int decimals = 0; // of a BCD field
     };
 
     int recordSize = 0;
@@ -25,12 +26,19 @@ struct ParadoxLayout
     int maxRecords = 0;  // what the data blocks present in the file can hold at most
     int codePage = 0;    // 0 when the file does not say
     bool encrypted = false;
+    quint32 encryption = 0; // the password's checksum that an encrypted table carries
+    int headerSize = 0;     // bytes before the first data block
+    int blockSize = 0;      // bytes of one data block
+    int fileBlocks = 0;     // data blocks in the file
+    int firstBlock = 0;     // first block of the chain of used blocks, 0 when none
     QList<Field> fields;
 
     // The field of that name (compared without regard to case), or nullptr.
     const Field* field(const QByteArray& name) const;
 
     // The layout, or the reason (Polish, for a message) why the bytes are not a sound Paradox table.
+    // The chain of data blocks of an encrypted table is not checked here: it can be read only after
+    // the blocks are decrypted.
     static std::variant<ParadoxLayout, QString> parse(const QByteArray& file);
 };
 
