@@ -22,6 +22,7 @@ public:
     Table* find(const QString& path);
     void remove(const QString& path);
     void addFolder(const QString& folder) { m_folders << folder; }
+    QStringList paths() const { return m_tables.keys(); }
 
     QStringList tables(const QString& folder) const override;
     bool hasFolder(const QString& folder) const override;
