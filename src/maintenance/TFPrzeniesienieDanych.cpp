@@ -50,11 +50,13 @@ TFPrzeniesienieDanych::TFPrzeniesienieDanych(Dialogs& dialogs, TakeoverServices 
     BtnParadox = new QPushButton(QStringLiteral("…"), this);
     BtnParadox->setObjectName(QStringLiteral("BtnParadox"));
     BtnParadox->setAutoDefault(false);
+    BtnParadox->setFixedWidth(32);
     EditNowy = new QLineEdit(this);
     EditNowy->setObjectName(QStringLiteral("EditNowy"));
     BtnNowy = new QPushButton(QStringLiteral("…"), this);
     BtnNowy->setObjectName(QStringLiteral("BtnNowy"));
     BtnNowy->setAutoDefault(false);
+    BtnNowy->setFixedWidth(32);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Katalog tabel Paradox:"), withButton(EditParadox, BtnParadox, this));

@@ -1,12 +1,11 @@
 // The takeover from tables on disk, read by the Paradox reader: the same directory as from the
 // tables in memory, the old folder left byte for byte as it was, and hostile files refused.
 #include "LegacyBooks.h"
+#include "NewDirectoryRows.h"
 
 #include "legacy/ParadoxDirectory.h"
 #include "legacy/ParadoxWriter.h"
 #include "maintenance/logic/Takeover.h"
-#include "store/Database.h"
-#include "store/Tables.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCryptographicHash>
@@ -57,30 +56,6 @@ QMap<QString, QByteArray> digests(const QString& folder)
     return out;
 }
 
-// Every row of every table of the new working directory and its fund folders, the password hashes
-// (salted anew on every run) left out.
-QStringList everyRow(const QString& workDir)
-{
-    store::Database db;
-    db.open(workDir);
-    QStringList out;
-    for (const QString& folder : {workDir, QDir(workDir).filePath("Kas3")}) {
-        store::Tables tables(db);
-        QStringList names = tables.names(folder);
-        names.sort();
-        for (const QString& name : names) {
-            store::Statement q = db.prepare(QString("SELECT * FROM %1 ORDER BY rowid").arg(tables.qualified({folder, name})));
-            while (q.step()) {
-                QStringList cells{name};
-                for (int i = 0; i < q.columnCount(); ++i)
-                    cells << (name == "hasla" && i == 1 ? QString("(hash)") : q.value(i).toString());
-                out << cells.join('|');
-            }
-        }
-    }
-    return out;
-}
-
 class ParadoxTakeover : public ::testing::Test {
 protected:
     void SetUp() override { writeParadox(m_books, m_paradox.path()); }
@@ -107,9 +82,9 @@ TEST_F(ParadoxTakeover, TablesOnDiskGiveTheSameRowsAsInMemoryAndStayAsTheyWere)
     EXPECT_EQ(digests(m_paradox.path()), before);
 
     ASSERT_TRUE(Takeover(m_dialogs).run(m_books, m_place.filePath("z_pamieci"), Takeover::WithoutRefused::No).succeeded);
-    const QStringList fromDisk = everyRow(m_place.filePath("z_dysku"));
+    const QStringList fromDisk = rowsOf(m_place.filePath("z_dysku"));
     EXPECT_GT(fromDisk.size(), 40);
-    EXPECT_EQ(fromDisk, everyRow(m_place.filePath("z_pamieci")));
+    EXPECT_EQ(fromDisk, rowsOf(m_place.filePath("z_pamieci")));
 }
 
 TEST_F(ParadoxTakeover, HostileFilesStopItWithAClearMessageAndNothingIsMade)

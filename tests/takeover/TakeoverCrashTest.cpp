@@ -1,10 +1,9 @@
 // A takeover killed at any stage leaves either the whole new working directory or none, and the
 // next takeover to the same folder clears what the killed one left and makes it whole.
 #include "LegacyBooks.h"
+#include "NewDirectoryRows.h"
 
 #include "maintenance/logic/Takeover.h"
-#include "store/Database.h"
-#include "store/Tables.h"
 #include "support/KillChild.h"
 #include "support/ScriptedDialogs.h"
 
@@ -15,37 +14,6 @@
 namespace kzp::test {
 
 namespace {
-
-// Every row of every table of a working directory and its fund folder, password hashes left out
-// (they are salted anew on every run); empty when the directory cannot be opened.
-QStringList rowsOf(const QString& workDir)
-{
-    QStringList out;
-    try {
-        store::Database db;
-        db.open(workDir);
-        store::Statement check = db.prepare("PRAGMA integrity_check");
-        check.step();
-        out << check.text(0);
-        for (const QString& folder : {workDir, QDir(workDir).filePath("Kas3")}) {
-            const store::Tables tables(db);
-            QStringList names = tables.names(folder);
-            names.sort();
-            for (const QString& name : names) {
-                store::Statement q = db.prepare(QString("SELECT * FROM %1 ORDER BY rowid").arg(tables.qualified({folder, name})));
-                while (q.step()) {
-                    QStringList cells{name};
-                    for (int i = 0; i < q.columnCount(); ++i)
-                        cells << (name == "hasla" && i == 1 ? QString() : q.value(i).toString());
-                    out << cells.join('|');
-                }
-            }
-        }
-    } catch (const std::exception&) {
-        return {};
-    }
-    return out;
-}
 
 char stageMark(Takeover::Stage stage, const QString& text)
 {

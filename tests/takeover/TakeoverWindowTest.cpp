@@ -75,7 +75,7 @@ TEST_F(TakeoverWindow, TakesOverShowsTheReportAndOffersTheNewWorkingDirectory)
     EXPECT_TRUE(m_previewed.contains("zgodne"));
     EXPECT_EQ(m_opened, target);
     EXPECT_EQ(m_dialogs.pendingAnswers(), 0);
-    ASSERT_GE(m_dialogs.shown().size(), 2);
+    ASSERT_GE(m_dialogs.shown().size(), 2) << m_dialogs.texts().join("\n").toStdString();
     EXPECT_TRUE(m_dialogs.shown()[0].text.startsWith("Dane przeniesiono do nowego katalogu roboczego"));
     EXPECT_TRUE(m_dialogs.shown()[1].text.startsWith("Otworzyć nowy katalog roboczy"));
 }

@@ -148,6 +148,9 @@ TakeoverResult Takeover::run(const legacy::Source& source, const QString& newWor
     try {
         store::Database db;
         WorkingDirectory::open(db, building);
+        // Nothing here counts until the whole tree is flushed and renamed: the commits need not wait
+        // for the disk one by one.
+        db.exec(QStringLiteral("PRAGMA main.synchronous = OFF"));
         TakeoverWriter writer(db, result);
         int done = 0, total = int(shared.size());
         for (const TakeoverTable& t : shared) {
@@ -170,6 +173,7 @@ TakeoverResult Takeover::run(const legacy::Source& source, const QString& newWor
             total += int(tables.size());
             FundTables fundTables(db);
             fundTables.createFundTables(plan.folder);
+            db.exec(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(db.schemaFor(plan.folder)));
             writer.startFund(&plan.figures);
             for (const TakeoverTable& t : tables) {
                 if (t.kind == TakeoverKind::Documents || t.kind == TakeoverKind::Entries) {

@@ -55,6 +55,34 @@ struct State {
     QString cell(int i) const { return lines[current].cells.value(i); }
 };
 
+struct Column {
+    double x, width;
+    QString title;
+    int alignment;
+    bool wraps = false; // a long text goes on in the lines below
+};
+
+// A column header band printed for the `heading` lines and a band of the columns' cells printed for
+// the `row` lines.
+void addColumns(report::Band& detail, const std::shared_ptr<State>& state, Line::Kind heading, Line::Kind row,
+                double width, const QList<Column>& columns)
+{
+    report::Band& header = detail.addChild(6);
+    header.beforePrint = [state, heading] { return state->kind() == heading; };
+    report::Band& cells = detail.addChild(5);
+    cells.beforePrint = [state, row] { return state->kind() == row; };
+    for (int i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        header.addLabel({c.x, 0, c.width, 5}, c.title, c.alignment).bold();
+        const auto cell = [state, i] { return state->cell(i); };
+        if (c.wraps)
+            cells.addMemo({c.x, 0, c.width, 5}, cell);
+        else
+            cells.addField({c.x, 0, c.width, 5}, cell, c.alignment).asText(i == 0);
+    }
+    header.addHLine(5.5, 0, width);
+}
+
 } // namespace
 
 std::unique_ptr<report::Report> makeTakeoverReport(const TakeoverResult& result, const QString& paradoxFolder,
@@ -90,45 +118,21 @@ std::unique_ptr<report::Report> makeTakeoverReport(const TakeoverResult& result,
     heading.beforePrint = of(Line::Heading);
     heading.addField({0, 3, width, 6}, cell(0)).bold().size(11);
 
-    report::Band& tableColumns = detail.addChild(6);
-    tableColumns.beforePrint = of(Line::ColumnsTables);
-    tableColumns.addLabel({0, 0, 90, 5}, QStringLiteral("Tabela")).bold();
-    tableColumns.addLabel({90, 0, 30, 5}, QStringLiteral("Odczytane"), right).bold();
-    tableColumns.addLabel({120, 0, 30, 5}, QStringLiteral("Zapisane"), right).bold();
-    tableColumns.addLabel({150, 0, width - 150, 5}, QStringLiteral("Odrzucone"), right).bold();
-    tableColumns.addHLine(5.5, 0, width);
-    report::Band& table = detail.addChild(5);
-    table.beforePrint = of(Line::Table);
-    table.addField({0, 0, 90, 5}, cell(0)).asText();
-    table.addField({90, 0, 30, 5}, cell(1), right);
-    table.addField({120, 0, 30, 5}, cell(2), right);
-    table.addField({150, 0, width - 150, 5}, cell(3), right);
-
-    report::Band& refusalColumns = detail.addChild(6);
-    refusalColumns.beforePrint = of(Line::ColumnsRefusals);
-    refusalColumns.addLabel({0, 0, 45, 5}, QStringLiteral("Tabela")).bold();
-    refusalColumns.addLabel({45, 0, 20, 5}, QStringLiteral("Wiersz"), right).bold();
-    refusalColumns.addLabel({70, 0, width - 70, 5}, QStringLiteral("Powód")).bold();
-    refusalColumns.addHLine(5.5, 0, width);
-    report::Band& refusal = detail.addChild(5);
-    refusal.beforePrint = of(Line::Refusal);
-    refusal.addField({0, 0, 45, 5}, cell(0)).asText();
-    refusal.addField({45, 0, 20, 5}, cell(1), right);
-    refusal.addMemo({70, 0, width - 70, 5}, cell(2));
-
-    report::Band& figureColumns = detail.addChild(6);
-    figureColumns.beforePrint = of(Line::ColumnsFigures);
-    figureColumns.addLabel({0, 0, 90, 5}, QStringLiteral("Liczba kontrolna")).bold();
-    figureColumns.addLabel({90, 0, 30, 5}, QStringLiteral("Paradox"), right).bold();
-    figureColumns.addLabel({120, 0, 30, 5}, QStringLiteral("Nowe dane"), right).bold();
-    figureColumns.addLabel({155, 0, width - 155, 5}, QStringLiteral("Wynik")).bold();
-    figureColumns.addHLine(5.5, 0, width);
-    report::Band& figure = detail.addChild(5);
-    figure.beforePrint = of(Line::Figure);
-    figure.addField({0, 0, 90, 5}, cell(0)).asText();
-    figure.addField({90, 0, 30, 5}, cell(1), right);
-    figure.addField({120, 0, 30, 5}, cell(2), right);
-    figure.addField({155, 0, width - 155, 5}, cell(3));
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    addColumns(detail, state, Line::ColumnsTables, Line::Table, width,
+               {{0, 90, QStringLiteral("Tabela"), left},
+                {90, 30, QStringLiteral("Odczytane"), right},
+                {120, 30, QStringLiteral("Zapisane"), right},
+                {150, width - 150, QStringLiteral("Odrzucone"), right}});
+    addColumns(detail, state, Line::ColumnsRefusals, Line::Refusal, width,
+               {{0, 45, QStringLiteral("Tabela"), left},
+                {45, 20, QStringLiteral("Wiersz"), right},
+                {70, width - 70, QStringLiteral("Powód"), left, true}});
+    addColumns(detail, state, Line::ColumnsFigures, Line::Figure, width,
+               {{0, 90, QStringLiteral("Liczba kontrolna"), left},
+                {90, 30, QStringLiteral("Paradox"), right},
+                {120, 30, QStringLiteral("Nowe dane"), right},
+                {155, width - 155, QStringLiteral("Wynik"), left}});
 
     report::Band& note = detail.addChild(5);
     note.beforePrint = of(Line::Note);
