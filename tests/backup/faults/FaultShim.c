@@ -2,7 +2,8 @@
  * folder creation on files below KZP_FAULT_ROOT and makes the one numbered KZP_FAULT_AT go wrong:
  * with KZP_FAULT_MODE=kill the process dies by SIGKILL before it happens; with KZP_FAULT_MODE=full
  * it and every later write, sync, truncation, rename and folder creation fail with ENOSPC (a disk
- * that has filled up; removals still work). KZP_FAULT_AT=0 only counts. The count (and the
+ * that has filled up; removals still work). With KZP_FAULT_ONLY=sync only syncs (fsync, fdatasync)
+ * are counted and made to go wrong. KZP_FAULT_AT=0 only counts. The count (and the
  * operation that failed) is written to KZP_FAULT_REPORT when the process ends or the fault hits. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -22,6 +23,7 @@
 static long counted;
 static long faultAt = -1;
 static int killMode;
+static int onlySyncs;
 static int failing;
 static const char* root;
 static char hit[512];
@@ -35,6 +37,8 @@ static void init(void)
     root = getenv("KZP_FAULT_ROOT");
     faultAt = at ? atol(at) : 0;
     killMode = mode && strcmp(mode, "kill") == 0;
+    const char* only = getenv("KZP_FAULT_ONLY");
+    onlySyncs = only && strcmp(only, "sync") == 0;
 }
 
 static void report(void)
@@ -84,6 +88,8 @@ static int fdBelow(int fd)
 static int fault(const char* what, const char* path, int persists)
 {
     init();
+    if (onlySyncs && strcmp(what, "fsync") != 0 && strcmp(what, "fdatasync") != 0)
+        return failing && persists;
     ++counted;
     if (faultAt > 0 && counted == faultAt) {
         snprintf(hit, sizeof hit, "%s %.400s", what, path ? path : "");
