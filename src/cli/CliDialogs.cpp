@@ -33,7 +33,10 @@ Dialogs::Button CliDialogs::show(const Message& message)
 {
     const bool question = (message.buttons & Yes) != 0;
     const QString caption = message.caption.trimmed();
-    write(caption.isEmpty() ? message.text : caption + QStringLiteral(": ") + message.text);
+    if (caption.isEmpty())
+        write(message.text);
+    else
+        write(caption + (caption.endsWith(':') ? QStringLiteral(" ") : QStringLiteral(": ")) + message.text);
 
     Button answer = Ok;
     if (question) {
