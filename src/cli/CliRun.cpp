@@ -2,6 +2,7 @@
 
 #include "cli/CliDialogs.h"
 #include "cli/ExitCode.h"
+#include "cycle/logic/DeductionsWorksheet.h"
 #include "data/FundOpening.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
@@ -27,6 +28,16 @@ bool CliRun::selectFund()
 bool CliRun::openFund()
 {
     return selectFund() && FundOpening(ctx).open();
+}
+
+bool CliRun::inWorksheet(const std::function<void(DeductionsWorksheet&)>& work)
+{
+    if (!openFund())
+        return false;
+    DeductionsWorksheet worksheet(ctx); // closes itself on every way out
+    worksheet.open();
+    work(worksheet);
+    return true;
 }
 
 QDate CliRun::processingDate() const

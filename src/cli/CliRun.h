@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <functional>
 
 namespace kzp {
+class DeductionsWorksheet;
 struct RuleContext;
 }
 
@@ -30,6 +32,10 @@ public:
     // The fund of --kasa opened for the processing date, as the main window opens the selected
     // fund before a command: rights, tables, cursors. False when refused (the user has been told).
     bool openFund();
+
+    // The fund opened, then `work` with the month's deductions worksheet open (its record rules
+    // installed), as the worksheet's buttons run it. False when the fund was refused.
+    bool inWorksheet(const std::function<void(DeductionsWorksheet&)>& work);
 
     // The processing date (the last day of --miesiac, or today).
     QDate processingDate() const;

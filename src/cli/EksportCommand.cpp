@@ -12,12 +12,9 @@ namespace {
 
 int run(CliRun& run)
 {
-    if (!run.openFund())
+    PayrollExport::Result result;
+    if (!run.inWorksheet([&](DeductionsWorksheet&) { result = PayrollExport(run.ctx).run(); }))
         return ExitRefused;
-    DeductionsWorksheet worksheet(run.ctx);
-    worksheet.open();
-    const PayrollExport::Result result = PayrollExport(run.ctx).run();
-    worksheet.close();
     run.result.insert(QStringLiteral("pozycje"), result.rows);
     run.result.insert(QStringLiteral("kwota"), result.sum);
     run.result.insert(QStringLiteral("odrzucone"), result.refused);

@@ -13,14 +13,12 @@ namespace {
 
 int run(CliRun& run)
 {
-    if (!run.openFund())
-        return ExitRefused;
-    DeductionsWorksheet worksheet(run.ctx);
-    worksheet.open();
     DeductionGeneration::Result result;
-    const bool started =
-        worksheet.generate([&] { result = DeductionGeneration(run.ctx).run(run.processingDate()); });
-    worksheet.close();
+    bool started = false;
+    if (!run.inWorksheet([&](DeductionsWorksheet& worksheet) {
+            started = worksheet.generate([&] { result = DeductionGeneration(run.ctx).run(run.processingDate()); });
+        }))
+        return ExitRefused;
     run.result.insert(QStringLiteral("pozycje"), result.rows);
     run.result.insert(QStringLiteral("wpisowe"), result.entryFees);
     run.result.insert(QStringLiteral("skladki"), result.contributions);

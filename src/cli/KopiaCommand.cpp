@@ -7,6 +7,7 @@
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "maintenance/logic/BackupMaking.h"
+#include "maintenance/logic/CopyLogLines.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -16,18 +17,6 @@ namespace kzp::cli {
 
 namespace {
 
-// The copier's log is kept for the result; the gauges have no use without a window. What went
-// wrong reaches stderr through the backup's own message.
-class LogObserver : public CopyObserver {
-public:
-    void log(const QString& line) override { lines << line; }
-    void folderGauge(int, int) override {}
-    void fileGauge(int, int) override {}
-    void currentFile(const QString&) override {}
-    void currentFolders(const QString&) override {}
-    QStringList lines;
-};
-
 int run(CliRun& run)
 {
     RuleContext& ctx = run.ctx;
@@ -35,13 +24,11 @@ int run(CliRun& run)
     if (backup.isEmpty())
         return ExitStorage;
     BackupMaking making(ctx.dialogs, QFileInfo(backup).path(), QFileInfo(backup).fileName());
-    LogObserver log;
+    CopyLogLines log;
     const bool made = making.make(ctx.session.workDir, log);
     run.result.insert(QStringLiteral("folder"), making.finalFolder());
     run.result.insert(QStringLiteral("dziennik"), QJsonArray::fromStringList(log.lines));
-    if (!made)
-        return ExitStorage;
-    return ExitDone;
+    return made ? ExitDone : ExitStorage;
 }
 
 } // namespace

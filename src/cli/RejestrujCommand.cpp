@@ -12,12 +12,9 @@ namespace {
 
 int run(CliRun& run)
 {
-    if (!run.openFund())
+    LedgerRegistration::Result result;
+    if (!run.inWorksheet([&](DeductionsWorksheet&) { result = LedgerRegistration(run.ctx).run(); }))
         return ExitRefused;
-    DeductionsWorksheet worksheet(run.ctx);
-    worksheet.open();
-    const LedgerRegistration::Result result = LedgerRegistration(run.ctx).run();
-    worksheet.close();
     run.result.insert(QStringLiteral("pozycje"), result.registered);
     run.result.insert(QStringLiteral("pominiete"), result.skipped);
     run.result.insert(QStringLiteral("wpisowe"), result.entryFees);
