@@ -157,5 +157,17 @@ TEST_F(CliCommands, BackupIsCompleteAndLeavesTheLockOut)
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("kzp.lock"))));
 }
 
+TEST_F(CliCommands, ABackupThatCannotBeMadeIsAStorageError)
+{
+    // The company's archive folder lies below a file: it cannot be made.
+    QFile blocker(QDir(work()).filePath(QStringLiteral("plik")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    execute(sharedDb(), QStringLiteral("UPDATE Parametry SET KatalogArchiwum = 'plik/archiwum'"));
+    const CliOutcome r = cli({QStringLiteral("kopia")});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Błąd generowania katalogu: ARCHIWUM"))) << r.err.toStdString();
+}
+
 } // namespace
 } // namespace kzp::test

@@ -98,6 +98,17 @@ QVariant scalar(const QString& databaseFile, const QString& sql)
     return value;
 }
 
+void execute(const QString& databaseFile, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(databaseFile.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+}
+
 void CliTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());

@@ -25,6 +25,9 @@ CliOutcome runProgram(const QString& program, const QStringList& arguments, cons
 // The first column of the first row a query answers in a database file, read-only.
 QVariant scalar(const QString& databaseFile, const QString& sql);
 
+// Runs one statement on a database file, past every rule of the program.
+void execute(const QString& databaseFile, const QString& sql);
+
 // Every test gets its own copy of the demo working directory made for 2026-12-11: months up to
 // November 2026 with the funds closed through October; fund 1 works with payroll (folder "place",
 // November's installments exported and the payroll month closed), fund 2 does not. Users: KASJER
