@@ -6,7 +6,7 @@
 #include "common/Dialogs.h"
 #include "maintenance/logic/DataCopy.h"
 #include "maintenance/logic/DataPurge.h"
-#include "maintenance/logic/FileCopier.h"
+#include "maintenance/logic/CopyLogLines.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
@@ -32,15 +32,7 @@ public:
     QStringList errors; // the error messages shown, to say why a run failed
 };
 
-class NoLog : public kzp::CopyObserver {
-public:
-    void log(const QString& line) override { lines << line; }
-    void folderGauge(int, int) override {}
-    void fileGauge(int, int) override {}
-    void currentFile(const QString&) override {}
-    void currentFolders(const QString&) override {}
-    QStringList lines;
-};
+using NoLog = kzp::CopyLogLines;
 
 // The working directory with the large fund, made once.
 struct Pristine {

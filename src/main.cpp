@@ -2,15 +2,10 @@
 #include "wiring/Commands.h"
 #include "wiring/MaintenanceCommands.h"
 #include "app/TFGlowny.h"
-#include "cycle/logic/PayrollExportRecovery.h"
-#include "data/FundOpening.h"
+#include "app/logic/ProgramRules.h"
 #include "common/InstanceLock.h"
-#include "data/AccountingRules.h"
-#include "data/DepartmentRules.h"
-#include "data/FundRegisterRules.h"
 #include "data/LedgerRules.h"
 #include "data/RuleContext.h"
-#include "data/UserRules.h"
 #include "data/Session.h"
 #include "data/TDM.h"
 #include "data/WorkingDirectory.h"
@@ -66,19 +61,12 @@ int main(int argc, char** argv)
 
         kzp::TDM dm(db);
         kzp::Session session;
-        dm.userFullName = [&session](int id) { return session.userFullName(id); };
         kzp::RuleContext ctx{dm, session, dialogs, {}};
-        kzp::FundOpening::installHrRegisterRule(ctx);
-        kzp::installFundRegisterRules(ctx);
-        kzp::installUserRules(ctx);
-        kzp::installDepartmentRules(ctx);
-        kzp::PayrollExportRecovery::install(ctx);
-        const auto ledgerRules = kzp::installLedgerRules(ctx);
-        const auto accountingRules = kzp::installAccountingRules(ctx);
+        const kzp::ProgramRules rules = kzp::ProgramRules::install(ctx);
 
         kzp::TFGlowny glowny(ctx);
         kzp::ReportPrinting printing(dialogs, &glowny);
-        kzp::wireCommands(glowny, ctx, *ledgerRules, printing);
+        kzp::wireCommands(glowny, ctx, *rules.ledger, printing);
         dm.TParametry.open();
         // Maximised also where no window manager does it for us.
         if (const QScreen* screen = QApplication::primaryScreen())

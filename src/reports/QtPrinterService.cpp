@@ -1,6 +1,6 @@
 #include "reports/QtPrinterService.h"
 
-#include "report/PagePainter.h"
+#include "report/PagePrinting.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

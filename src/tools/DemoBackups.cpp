@@ -3,7 +3,7 @@
 #include "maintenance/logic/BackupMaking.h"
 #include "maintenance/logic/DataCopy.h"
 #include "common/Dialogs.h"
-#include "maintenance/logic/FileCopier.h"
+#include "maintenance/logic/CopyLogLines.h"
 #include "data/TDM.h"
 #include "store/Database.h"
 
@@ -14,17 +14,6 @@
 namespace kzp::demo {
 
 namespace {
-
-// The copier's log, kept for an error message.
-class QuietObserver : public CopyObserver {
-public:
-    void log(const QString& line) override { lines << line; }
-    void folderGauge(int, int) override {}
-    void fileGauge(int, int) override {}
-    void currentFile(const QString&) override {}
-    void currentFolders(const QString&) override {}
-    QStringList lines;
-};
 
 // Answers nothing: the copy is made without asking.
 class NoDialogs : public Dialogs {
@@ -47,7 +36,7 @@ void makeDemoBackups(const QString& workDir, const QDate& today)
         throw std::runtime_error("Brak folderu archiwum w danych firmy");
     NoDialogs dialogs;
     for (int daysBack : {14, 7}) {
-        QuietObserver log;
+        CopyLogLines log; // kept for an error message
         if (!BackupMaking(dialogs, archive, DataCopy::folderName(today.addDays(-daysBack))).make(workDir, log))
             throw std::runtime_error(qPrintable(log.lines.join('\n')));
     }
