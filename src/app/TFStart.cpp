@@ -3,7 +3,6 @@
 #include "app/TFZmHasla.h"
 #include "app/logic/UserList.h"
 #include "common/Calendar.h"
-#include "data/PasswordHash.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 
@@ -225,7 +224,7 @@ void TFStart::BitBtn1Click()
         return;
     // Nobody works with the password every working directory starts with, nor with one carried
     // over from where others could read it: the new one first.
-    if (login && (UserList::isInitialPassword(password) || PasswordHash::mustReplace(m_ctx.session.currentUser.haslo))) {
+    if (login && UserList::mustChoosePassword(password, m_ctx.session.currentUser)) {
         TFZmHasla change(m_ctx, this);
         change.setForced(true);
         if (change.exec() != QDialog::Accepted) {

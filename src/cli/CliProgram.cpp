@@ -158,7 +158,7 @@ int execute(CliOptions& options, CliDialogs& dialogs, QJsonObject& result)
             return ExitStorage;
         if (!UserList::login(ctx, options.user, password, date) || !session.hasRight(RightActive))
             return ExitRefused;
-        if (UserList::isInitialPassword(password))
+        if (UserList::mustChoosePassword(password, session.currentUser))
             return refuse(InitialPasswordRefusal.arg(options.user), ExitRefused);
         dm.openSharedCursors();
         dm.TKasy.first();

@@ -105,6 +105,11 @@ bool UserList::login(RuleContext& ctx, const QString& shortName, const QString& 
     return true;
 }
 
+bool UserList::mustChoosePassword(const QString& typed, const UserRecord& user)
+{
+    return isInitialPassword(typed) || PasswordHash::mustReplace(user.haslo);
+}
+
 bool UserList::isInitialPassword(const QString& password)
 {
     return password == QLatin1String(WorkingDirectory::InitialAdministratorPassword);

@@ -7,6 +7,7 @@
 namespace kzp {
 
 struct RuleContext;
+struct UserRecord;
 
 // The users of the program as loaded once after start, and the login against them.
 class UserList {
@@ -25,6 +26,9 @@ public:
     // Whether a password typed at the login is still the one every new working directory starts
     // with: such a login must set a new password before the program goes on.
     static bool isInitialPassword(const QString& password);
+    // Whether the logged-in user must set a new password before working: the password typed is
+    // the initial one, or the stored one was carried over from where others could read it.
+    static bool mustChoosePassword(const QString& typed, const UserRecord& user);
 };
 
 } // namespace kzp
