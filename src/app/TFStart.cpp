@@ -3,6 +3,7 @@
 #include "app/TFZmHasla.h"
 #include "app/logic/UserList.h"
 #include "common/Calendar.h"
+#include "data/PasswordHash.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 
@@ -226,7 +227,7 @@ void TFStart::BitBtn1Click()
     // over from where others could read it: the new one first.
     if (login && UserList::mustChoosePassword(password, m_ctx.session.currentUser)) {
         TFZmHasla change(m_ctx, this);
-        change.setForced(true);
+        change.setForced(true, PasswordHash::mustReplace(m_ctx.session.currentUser.haslo));
         if (change.exec() != QDialog::Accepted) {
             m_ctx.session.currentUser = UserRecord{};
             return;

@@ -64,9 +64,14 @@ TFZmHasla::TFZmHasla(RuleContext& ctx, QWidget* parent) : QDialog(parent), m_ctx
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
-void TFZmHasla::setForced(bool forced)
+void TFZmHasla::setForced(bool forced, bool carriedOver)
 {
     m_forced = forced;
+    m_carriedOver = forced && carriedOver;
+    m_forcedNote->setText(m_carriedOver ? QStringLiteral("Hasło przeniesiono z poprzedniego programu, który trzymał je jawnie.\n"
+                                                         "Przed rozpoczęciem pracy ustal nowe hasło.")
+                                        : QStringLiteral("Hasło jest nadal hasłem początkowym.\n"
+                                                         "Przed rozpoczęciem pracy ustal nowe hasło."));
     m_forcedNote->setVisible(forced);
     m_cancel->setVisible(!forced);
     setWindowFlag(Qt::WindowCloseButtonHint, !forced);
@@ -95,6 +100,12 @@ void TFZmHasla::showEvent(QShowEvent* event)
 
 void TFZmHasla::onOk()
 {
+    if (m_carriedOver && m_new->text() == m_old->text()) {
+        m_ctx.dialogs.error(QStringLiteral("Nowe hasło musi być inne niż hasło przeniesione z poprzedniego programu !!!"),
+                            QStringLiteral("Kontrola operacji."));
+        clearFields();
+        return;
+    }
     if (m_forced && UserList::isInitialPassword(m_new->text())) {
         m_ctx.dialogs.error(QStringLiteral("Nowe hasło musi być inne niż hasło początkowe !!!"),
                             QStringLiteral("Kontrola operacji."));

@@ -26,8 +26,9 @@ public:
 
     // The change that cannot be skipped (a login with the initial password): no Anuluj, Esc and
     // the window's close button do nothing, the initial password is refused as the new one, and
-    // the window closes only once the new password is stored.
-    void setForced(bool forced);
+    // the window closes only once the new password is stored. `carriedOver`: the old password
+    // came from the previous program's readable table and may not be kept either.
+    void setForced(bool forced, bool carriedOver = false);
     bool isForced() const { return m_forced; }
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -46,6 +47,7 @@ private:
     QLabel* m_forcedNote = nullptr;
     QPushButton* m_cancel = nullptr;
     bool m_forced = false;
+    bool m_carriedOver = false;
 };
 
 } // namespace kzp

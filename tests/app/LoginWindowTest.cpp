@@ -205,10 +205,15 @@ TEST_F(LoginWindowTest, ACarriedOverPasswordMustBeReplacedAtTheFirstLogin)
             timer->deleteLater();
             changeShown = true;
             EXPECT_TRUE(change->isForced());
-            typeText(change->oldPasswordEdit(), "kasjer");
-            typeText(change->newPasswordEdit(), "Nowe2");
-            typeText(change->repeatedPasswordEdit(), "Nowe2");
-            QTest::mouseClick(change->findChild<QPushButton*>(QStringLiteral("BBOk")), Qt::LeftButton);
+            const auto fill = [change](const QString& old, const QString& fresh) {
+                typeText(change->oldPasswordEdit(), old);
+                typeText(change->newPasswordEdit(), fresh);
+                typeText(change->repeatedPasswordEdit(), fresh);
+                QTest::mouseClick(change->findChild<QPushButton*>(QStringLiteral("BBOk")), Qt::LeftButton);
+            };
+            fill("kasjer", "kasjer"); // the readable password kept
+            EXPECT_TRUE(change->isVisible());
+            fill("kasjer", "Nowe2");
             EXPECT_FALSE(change->isVisible());
         });
         timer->start();
@@ -217,6 +222,8 @@ TEST_F(LoginWindowTest, ACarriedOverPasswordMustBeReplacedAtTheFirstLogin)
     m_window->firstActivation();
 
     EXPECT_TRUE(changeShown);
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{"Nowe hasło musi być inne niż hasło przeniesione z poprzedniego programu !!!",
+                                              "Hasło zostało zmienione !!!"}));
     EXPECT_EQ(m_session.currentUser.nazwaKrotka, "KASJER");
     users.refresh();
     ASSERT_TRUE(users.locate("NazwaKrotka", {QStringLiteral("KASJER")}));
