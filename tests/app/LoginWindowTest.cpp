@@ -46,6 +46,40 @@ protected:
         start().SpinEditDzien->setValue(day);
     }
     void clickOk() { QTest::mouseClick(start().BitBtn1, Qt::LeftButton); }
+
+    // Logs in with the name and password; `change` works the change of password window that the
+    // login opens. Answers whether that window came.
+    bool logInThroughPasswordChange(const QString& name, const QString& password,
+                                    const std::function<void(TFZmHasla*)>& change)
+    {
+        bool shown = false;
+        whenModal([&](QWidget*) {
+            typeLogin(name, password);
+            auto* timer = new QTimer;
+            timer->setInterval(5);
+            QObject::connect(timer, &QTimer::timeout, [timer, &shown, &change] {
+                auto* window = qobject_cast<TFZmHasla*>(QApplication::activeModalWidget());
+                if (!window)
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                shown = true;
+                change(window);
+            });
+            timer->start();
+            clickOk();
+        });
+        m_window->firstActivation();
+        return shown;
+    }
+    // Types the old and the new password (twice) into the change window and presses OK.
+    static void fillChange(TFZmHasla* change, const QString& old, const QString& fresh)
+    {
+        typeText(change->oldPasswordEdit(), old);
+        typeText(change->newPasswordEdit(), fresh);
+        typeText(change->repeatedPasswordEdit(), fresh);
+        QTest::mouseClick(change->findChild<QPushButton*>(QStringLiteral("BBOk")), Qt::LeftButton);
+    }
 };
 
 TEST_F(LoginWindowTest, AGoodLoginShowsTheFundsTheDateAndTheOperator)
@@ -136,41 +170,20 @@ TEST_F(LoginWindowTest, TheLongHintOfTheFieldBeingTypedInIsShown)
 // the main window before a new password is stored; the change window cannot be skipped.
 TEST_F(LoginWindowTest, TheInitialPasswordMustBeChangedBeforeWorkStarts)
 {
-    bool changeShown = false;
-    whenModal([this, &changeShown](QWidget*) {
-        typeLogin("ADMIN", "admin");
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, &changeShown, this] {
-            auto* change = qobject_cast<TFZmHasla*>(QApplication::activeModalWidget());
-            if (!change)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            changeShown = true;
-            EXPECT_TRUE(change->isForced());
-            EXPECT_FALSE(change->cancelButton()->isVisible());
-            QTest::keyClick(change, Qt::Key_Escape);
-            EXPECT_TRUE(change->isVisible()) << "Esc does not skip the change";
-            change->close();
-            EXPECT_TRUE(change->isVisible()) << "nor does closing the window";
-            const auto fill = [change](const QString& old, const QString& fresh) {
-                typeText(change->oldPasswordEdit(), old);
-                typeText(change->newPasswordEdit(), fresh);
-                typeText(change->repeatedPasswordEdit(), fresh);
-                QTest::mouseClick(change->findChild<QPushButton*>(QStringLiteral("BBOk")), Qt::LeftButton);
-            };
-            fill("admin", "admin"); // the initial password again
-            EXPECT_TRUE(change->isVisible());
-            fill("zle", "Nowe1"); // a wrong old password
-            EXPECT_TRUE(change->isVisible());
-            fill("admin", "Nowe1");
-            EXPECT_FALSE(change->isVisible());
-        });
-        timer->start();
-        clickOk();
+    const bool changeShown = logInThroughPasswordChange("ADMIN", "admin", [](TFZmHasla* change) {
+        EXPECT_TRUE(change->isForced());
+        EXPECT_FALSE(change->cancelButton()->isVisible());
+        QTest::keyClick(change, Qt::Key_Escape);
+        EXPECT_TRUE(change->isVisible()) << "Esc does not skip the change";
+        change->close();
+        EXPECT_TRUE(change->isVisible()) << "nor does closing the window";
+        fillChange(change, "admin", "admin"); // the initial password again
+        EXPECT_TRUE(change->isVisible());
+        fillChange(change, "zle", "Nowe1"); // a wrong old password
+        EXPECT_TRUE(change->isVisible());
+        fillChange(change, "admin", "Nowe1");
+        EXPECT_FALSE(change->isVisible());
     });
-    m_window->firstActivation();
 
     EXPECT_TRUE(changeShown);
     EXPECT_EQ(m_dialogs.texts(), (QStringList{"Nowe hasło musi być inne niż hasło początkowe !!!",
@@ -192,34 +205,13 @@ TEST_F(LoginWindowTest, ACarriedOverPasswordMustBeReplacedAtTheFirstLogin)
     users.setValue("Haslo", PasswordHash::hashToReplace("kasjer"));
     users.post();
 
-    bool changeShown = false;
-    whenModal([this, &changeShown](QWidget*) {
-        typeLogin("KASJER", "kasjer");
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, &changeShown] {
-            auto* change = qobject_cast<TFZmHasla*>(QApplication::activeModalWidget());
-            if (!change)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            changeShown = true;
-            EXPECT_TRUE(change->isForced());
-            const auto fill = [change](const QString& old, const QString& fresh) {
-                typeText(change->oldPasswordEdit(), old);
-                typeText(change->newPasswordEdit(), fresh);
-                typeText(change->repeatedPasswordEdit(), fresh);
-                QTest::mouseClick(change->findChild<QPushButton*>(QStringLiteral("BBOk")), Qt::LeftButton);
-            };
-            fill("kasjer", "kasjer"); // the readable password kept
-            EXPECT_TRUE(change->isVisible());
-            fill("kasjer", "Nowe2");
-            EXPECT_FALSE(change->isVisible());
-        });
-        timer->start();
-        clickOk();
+    const bool changeShown = logInThroughPasswordChange("KASJER", "kasjer", [](TFZmHasla* change) {
+        EXPECT_TRUE(change->isForced());
+        fillChange(change, "kasjer", "kasjer"); // the readable password kept
+        EXPECT_TRUE(change->isVisible());
+        fillChange(change, "kasjer", "Nowe2");
+        EXPECT_FALSE(change->isVisible());
     });
-    m_window->firstActivation();
 
     EXPECT_TRUE(changeShown);
     EXPECT_EQ(m_dialogs.texts(), (QStringList{"Nowe hasło musi być inne niż hasło przeniesione z poprzedniego programu !!!",
