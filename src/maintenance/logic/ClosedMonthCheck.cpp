@@ -55,10 +55,10 @@ QStringList writtenEntries(const CheckedFund& fund, int year, qint64 document)
     return keys;
 }
 
-QStringList plannedKeys(const CheckedFund& fund, const QDate& first, const QDate& last)
+QStringList plannedKeys(const CheckedFund& fund, const PostingSums& sums)
 {
     QStringList keys;
-    for (const PlannedEntry& e : plannedEntries(fund.dm, PostingSums::read(fund.dm, first, last)))
+    for (const PlannedEntry& e : plannedEntries(fund.dm, sums))
         keys << entryKey(e.account.toLongLong(), e.side == QStringLiteral("WN"), e.amount);
     keys.sort();
     return keys;
@@ -71,6 +71,8 @@ void checkClosedMonths(const CheckedFund& fund)
     if (!fund.closedUntil.isValid())
         return;
     const int purged = lastPurgedYear(fund);
+    // The ledger's sums of every closed month at once: one pass over each table.
+    const QHash<int, PostingSums> sums = PostingSums::readByMonth(fund.dm, QDate(purged + 1, 1, 1), fund.closedUntil);
     for (int year : journalYears(fund)) {
         if (year <= purged || year > fund.closedUntil.year() || !fund.hasTable(dokPozTableName(year)))
             continue;
@@ -87,7 +89,7 @@ void checkClosedMonths(const CheckedFund& fund)
             if (last > fund.closedUntil)
                 break;
             const qint64 document = q.int64(1);
-            if (writtenEntries(fund, year, document) == plannedKeys(fund, first, last))
+            if (writtenEntries(fund, year, document) == plannedKeys(fund, sums.value(year * 100 + month)))
                 continue;
             fund.add(Rule::ClosedMonthChanged, dokTableName(year), document,
                      QStringLiteral("Operacje zamkniętego miesiąca %1 %2 zmieniono po jego zaksięgowaniu: "
