@@ -38,12 +38,7 @@ std::unique_ptr<report::Report> makeDataCheckReport(TDM& dm, const Session& sess
 
     report::Band& title = report->titleBand(14);
     title.addLabel({0, 1, w, 7}, DataCheck::Caption, Qt::AlignHCenter | Qt::AlignVCenter).bold().size(12);
-    title.addLabel({0, 8, w, 5},
-                   QStringLiteral("Sprawdzono kas: %1 (bazy danych, pożyczki i spłaty, członkowie, zamknięte miesiące, "
-                                  "dokumenty księgowe, bilanse otwarcia, raty przekazane do płac)")
-                       .arg(result->funds),
-                   Qt::AlignHCenter | Qt::AlignVCenter)
-        .size(8);
+    title.addLabel({0, 8, w, 5}, QStringLiteral("Sprawdzono kas: %1").arg(result->funds), Qt::AlignHCenter | Qt::AlignVCenter);
 
     // Columns: line number, fund, table, row, what is wrong.
     const double xFund = 9, xTable = 46, xRow = 71, xText = 87;
@@ -57,13 +52,16 @@ std::unique_ptr<report::Report> makeDataCheckReport(TDM& dm, const Session& sess
 
     const auto finding = [s, result]() -> const CheckFinding& { return result->findings.at(s->index); };
     report::Band& detail = report->detail(5);
+    // Top-aligned, level with the first line of a rule that takes two.
     detail.addField({0, 0, xFund - 1, 5}, [s] { return QString::number(s->index + 1) + QLatin1Char('.'); },
-                    Qt::AlignRight | Qt::AlignVCenter);
-    detail.addField({xFund, 0, xTable - xFund - 1, 5}, [finding] { return findingFund(finding()); });
-    detail.addField({xTable, 0, xRow - xTable - 1, 5}, [finding] { return finding().table; }).asText();
+                    Qt::AlignRight | Qt::AlignTop);
+    detail.addField({xFund, 0, xTable - xFund - 1, 5}, [finding] { return findingFund(finding()); },
+                    Qt::AlignLeft | Qt::AlignTop);
+    detail.addField({xTable, 0, xRow - xTable - 1, 5}, [finding] { return finding().table; }, Qt::AlignLeft | Qt::AlignTop)
+        .asText();
     detail.addField({xRow, 0, xText - xRow - 2, 5},
                     [finding] { return finding().row == 0 ? QString() : QString::number(finding().row); },
-                    Qt::AlignRight | Qt::AlignVCenter)
+                    Qt::AlignRight | Qt::AlignTop)
         .asText();
     detail.addMemo({xText, 0, w - xText, 5}, [finding] { return finding().text; });
     report->setSource([s, result] { return ++s->index < result->findings.size(); }, [s] { s->index = -1; });
