@@ -15,6 +15,7 @@
 #include "store/Statement.h"
 #include "store/Tables.h"
 #include "tools/DemoData.h"
+#include "xbase/FileNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -201,6 +202,30 @@ TEST(DataCheck, TheDemosBooksAreCleanAsMadeAndAfterTheMonthAndYearEnd)
     EXPECT_EQ(result.funds, 2);
     EXPECT_TRUE(result.findings.isEmpty()) << describe(result.findings);
     EXPECT_TRUE(result.notChecked.isEmpty()) << result.notChecked.join('\n').toStdString();
+}
+
+TEST(DataCheck, TellsWhatItCouldNotReachAndHowFarItGot)
+{
+    ASSERT_TRUE(closedDemo().failure.isEmpty()) << closedDemo().failure.toStdString();
+    Books books;
+    // The payroll folder without its BAZA.DBF: the installments handed to payroll cannot be checked.
+    const QString payroll = books.value(0, "SELECT SciezkaPlac FROM kasy WHERE Identyfikator = 1").toString();
+    const QString baza = xbase::findFile(QDir(books.workDir()).absoluteFilePath(payroll), QStringLiteral("BAZA.DBF"));
+    ASSERT_TRUE(QFile::remove(baza)) << baza.toStdString();
+
+    QList<int> steps;
+    int total = 0;
+    const DataCheck::Result result = DataCheck::check(books.workDir(), [&](int done, int of, const QString&) {
+        steps << done;
+        total = of;
+    });
+    EXPECT_TRUE(result.findings.isEmpty()) << describe(result.findings);
+    ASSERT_EQ(result.notChecked.size(), 1);
+    EXPECT_TRUE(result.notChecked.first().startsWith(QStringLiteral("Kasa KZP przy ZM Beskid: nie sprawdzono rat")))
+        << result.notChecked.first().toStdString();
+    // The working directory, each of the two funds, and the end.
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(steps, (QList<int>{0, 1, 2, 3}));
 }
 
 TEST(DataCheck, FindsEachRuleBrokenWhereItWasBroken)

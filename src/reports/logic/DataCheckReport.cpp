@@ -19,22 +19,8 @@ std::unique_ptr<report::Report> makeDataCheckReport(TDM& dm, const Session& sess
 {
     auto report = std::make_unique<report::Report>();
     report->setTitle(DataCheck::Caption);
-    struct State {
-        StatementHeading heading;
-        int index = -1;
-    };
-    auto s = std::make_shared<State>();
+    const auto s = startListStatement(*report, dm.TParametry, session.startDate);
     const double w = report->contentWidth();
-    report->onStart = [&dm, s] {
-        s->heading = StatementHeading::fromCompany(dm.TParametry);
-        s->index = -1;
-    };
-
-    report::Band& header = report->pageHeader(8);
-    header.addField({0, 0, w * 0.6, 5}, [s] { return s->heading.companyName; }).bold();
-    header.addLabel({w * 0.6, 0, w * 0.4 - 25, 5}, StatementHeading::printingDateLine(session.startDate),
-                    Qt::AlignRight | Qt::AlignVCenter);
-    header.addPageNumber({w - 25, 0, 25, 5}, "Str: %1");
 
     report::Band& title = report->titleBand(14);
     title.addLabel({0, 1, w, 7}, DataCheck::Caption, Qt::AlignHCenter | Qt::AlignVCenter).bold().size(12);
