@@ -21,6 +21,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <future>
 
 namespace kzp {
 
@@ -50,8 +52,8 @@ QList<FundRow> fundRegister(store::Database& db)
     return funds;
 }
 
-// The fund's database, its mark and integrity, and its base tables: false when the ledger cannot
-// be looked at.
+// The fund's database and its mark, and its base tables: false when the ledger cannot be looked
+// at. The integrity of the file is checked beside the rest (integrityOfFunds).
 bool fundStorageSound(const CheckedFund& fund)
 {
     const QString table = QString::fromLatin1(store::Database::FileName);
@@ -64,8 +66,7 @@ bool fundStorageSound(const CheckedFund& fund)
         fund.add(Rule::Storage, table, 0, QStringLiteral("W folderze kasy brak bazy danych."));
         return false;
     }
-    // A damaged file is still read as far as it goes: what it holds may be checked all the same.
-    const DatabaseHealth health = checkDatabaseFile(store::Database::databasePath(fund.folder), store::Database::FolderMark);
+    const DatabaseHealth health = checkDatabaseMark(store::Database::databasePath(fund.folder), store::Database::FolderMark);
     for (const QString& problem : health.problems)
         fund.add(Rule::Storage, table, 0, problem);
     if (!health.readable)
@@ -82,6 +83,24 @@ bool fundStorageSound(const CheckedFund& fund)
         return false;
     }
     return true;
+}
+
+// SQLite's integrity check of every fund's database that is there and ours, on a thread of its
+// own with its own read-only connections, while the ledger is checked: by fund.
+std::future<QHash<int, QStringList>> integrityOfFunds(const QString& workDir, const QList<FundRow>& funds)
+{
+    QList<QPair<int, QString>> files;
+    for (const FundRow& row : funds) {
+        const QString path = store::Database::databasePath(fundFolderPath(workDir, row.id));
+        if (QFileInfo(path).isFile() && checkDatabaseMark(path, store::Database::FolderMark).readable)
+            files.append({row.id, path});
+    }
+    return std::async(std::launch::async, [files] {
+        QHash<int, QStringList> problems;
+        for (const auto& [fund, path] : files)
+            problems.insert(fund, checkDatabaseIntegrity(path));
+        return problems;
+    });
 }
 
 } // namespace
@@ -128,16 +147,20 @@ DataCheck::Result DataCheck::check(const QString& workDir, const Progress& progr
         return result;
     }
 
+    std::future<QHash<int, QStringList>> integrity = integrityOfFunds(db.workDir(), funds);
+    QList<CheckFindings> perFund;
     TDM dm(db);
     const int total = int(funds.size()) + 1;
     for (int i = 0; i < funds.size(); ++i) {
         const FundRow& row = funds[i];
         tell(i + 1, total, row.name);
-        CheckedFund fund{db, dm, result.findings, db.workDir(), row.id, row.name, fundFolderPath(db.workDir(), row.id),
+        perFund.append(CheckFindings());
+        CheckedFund fund{db, dm, perFund.last(), db.workDir(), row.id, row.name, fundFolderPath(db.workDir(), row.id),
                          row.closedUntil, row.payroll, row.payrollFolder, row.installmentCode};
         ++result.funds;
         if (!fundStorageSound(fund))
             continue;
+        // A damaged file is read as far as it goes: what it holds may be checked all the same.
         try {
             dm.pointAtFund(fund.folder, QDate::currentDate().year(), QDate::currentDate().month());
             checkLedger(fund);
@@ -152,6 +175,13 @@ DataCheck::Result DataCheck::check(const QString& workDir, const Progress& progr
         }
         dm.pointAtPlainNames();
         db.detach(fund.folder);
+    }
+    // Each fund's findings after what the integrity check says of its file.
+    const QHash<int, QStringList> damaged = integrity.get();
+    for (int i = 0; i < funds.size(); ++i) {
+        for (const QString& problem : damaged.value(funds[i].id))
+            result.findings.append({Rule::Storage, funds[i].id, funds[i].name, base, 0, problem});
+        result.findings << perFund[i];
     }
     tell(total, total, QString());
     return result;

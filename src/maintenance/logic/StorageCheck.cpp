@@ -44,35 +44,45 @@ private:
 
 } // namespace
 
-DatabaseHealth checkDatabaseFile(const QString& path, int mark)
+DatabaseHealth checkDatabaseMark(const QString& path, int mark)
 {
     DatabaseHealth health;
-    QStringList& problems = health.problems;
     ReadOnlyConnection db(path);
-    QStringList mine, tables, integrity;
+    QStringList mine, tables;
     if (!db.opened() || !db.rows("PRAGMA application_id", mine, 1)
         || !db.rows("SELECT name FROM sqlite_master WHERE type = 'table' LIMIT 1", tables, 1)) {
-        problems << QStringLiteral("Nie można odczytać bazy danych: %1.").arg(db.error());
+        health.problems << QStringLiteral("Nie można odczytać bazy danych: %1.").arg(db.error());
         health.readable = false;
         return health;
     }
     const int found = mine.isEmpty() ? 0 : mine.first().toInt();
     if (found != mark && (found != 0 || !tables.isEmpty())) {
-        problems << QStringLiteral("Plik nie jest bazą danych programu (znak %1 zamiast %2).").arg(found).arg(mark);
+        health.problems << QStringLiteral("Plik nie jest bazą danych programu (znak %1 zamiast %2).").arg(found).arg(mark);
         health.readable = false;
-        return health;
     }
-    if (!db.rows("PRAGMA integrity_check", integrity, LinesShown + 1)) {
-        problems << QStringLiteral("Nie można sprawdzić spójności bazy danych: %1.").arg(db.error());
-        return health;
-    }
-    if (integrity != QStringList{QStringLiteral("ok")}) {
-        const bool more = integrity.size() > LinesShown;
-        if (more)
-            integrity.removeLast();
-        problems << QStringLiteral("Baza danych jest uszkodzona: %1%2")
-                        .arg(integrity.join(QStringLiteral("; ")), more ? QStringLiteral(" ...") : QStringLiteral("."));
-    }
+    return health;
+}
+
+QStringList checkDatabaseIntegrity(const QString& path)
+{
+    ReadOnlyConnection db(path);
+    QStringList integrity;
+    if (!db.opened() || !db.rows("PRAGMA integrity_check", integrity, LinesShown + 1))
+        return {QStringLiteral("Nie można sprawdzić spójności bazy danych: %1.").arg(db.error())};
+    if (integrity == QStringList{QStringLiteral("ok")})
+        return {};
+    const bool more = integrity.size() > LinesShown;
+    if (more)
+        integrity.removeLast();
+    return {QStringLiteral("Baza danych jest uszkodzona: %1%2")
+                .arg(integrity.join(QStringLiteral("; ")), more ? QStringLiteral(" ...") : QStringLiteral("."))};
+}
+
+DatabaseHealth checkDatabaseFile(const QString& path, int mark)
+{
+    DatabaseHealth health = checkDatabaseMark(path, mark);
+    if (health.readable)
+        health.problems << checkDatabaseIntegrity(path);
     return health;
 }
 

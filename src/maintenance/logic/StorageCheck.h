@@ -13,4 +13,9 @@ struct DatabaseHealth {
 };
 DatabaseHealth checkDatabaseFile(const QString& path, int mark);
 
+// The two halves of it: the file opens and carries the mark (quick), and SQLite's integrity check
+// (a pass over the whole file, which may run on a thread of its own beside other readers).
+DatabaseHealth checkDatabaseMark(const QString& path, int mark);
+QStringList checkDatabaseIntegrity(const QString& path);
+
 } // namespace kzp
