@@ -14,10 +14,11 @@ struct RuleContext;
 // every fund the member ledger, the closed months, the accounting journal and its opening
 // balances, and the installments handed to payroll. Each family of rules lives in its own file.
 //
-// The check only reads. It works on a connection of its own opened read-only over the working
-// directory, with the data module's machinery pointed at one fund after another, so the program's
-// open fund and its cursors are left alone and nothing, not even a database's mark, is written.
-// It needs the administrator's right.
+// The check only reads. It works on a connection of its own over the working directory that SQLite
+// forbids to write (query_only), with the data module's machinery pointed at one fund after
+// another, so the program's open fund and its cursors are left alone and nothing, not even a
+// database's mark, is written; the integrity of the files is read on read-only connections of a
+// thread of its own. It needs the administrator's right.
 class DataCheck {
 public:
     static inline const QString Caption = QStringLiteral("Kontrola danych");
