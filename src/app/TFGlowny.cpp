@@ -228,6 +228,9 @@ void TFGlowny::buildMenus()
     administration->setObjectName("Administracja");
     addCommand(administration, Command::DaneFirmy, QStringLiteral("Dane firmy"));
     addCommand(administration, Command::Uzytkownicy, QStringLiteral("Użytkownicy"));
+    administration->addSeparator();
+    addCommand(administration, Command::KontrolaDanych, QStringLiteral("Kontrola danych"),
+               QStringLiteral("Sprawdza spójność danych wszystkich kas (tylko odczyt)"));
 
     QMenu* passwords = bar->addMenu(QStringLiteral("Hasła"));
     passwords->setObjectName("Hasla");
