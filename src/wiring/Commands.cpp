@@ -3,6 +3,7 @@
 #include "wiring/AccountingCommands.h"
 #include "wiring/DeductionCommands.h"
 #include "wiring/ClosingCommands.h"
+#include "wiring/DataCheckCommand.h"
 #include "wiring/ImportCommands.h"
 #include "wiring/LedgerCommands.h"
 #include "wiring/StatementCommands.h"
@@ -18,7 +19,11 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireAccountingCommands(mainWindow, ctx);
     wireDeductionCommands(mainWindow, ctx, printing);
     wireMaintenanceCommands(mainWindow, ctx);
+<<<<<<< HEAD
     wireTakeoverCommand(mainWindow, ctx, programTakeoverServices(printing));
+=======
+    wireDataCheckCommand(mainWindow, ctx, printing);
+>>>>>>> main
     wireClosingCommands(mainWindow, ctx, printing);
     wireImportCommands(mainWindow, ctx, printing);
 }

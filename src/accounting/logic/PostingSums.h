@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 namespace kzp {
@@ -13,8 +14,8 @@ class TDM;
 // form. Every row counts whatever its status or member; only the date, the operation and the form
 // decide. The one exception is the repayment of form "*" that carries a loan's balance into a
 // supplementary loan: no money moves, so it is left out (the supplementary loan itself counts at
-// KwotaPozyczki, without the balance it took in). Each source is read by one grouped query over
-// the period.
+// KwotaPozyczki, without the balance it took in). Each source is read in one pass over the
+// period's rows.
 struct PostingSums {
     // Slot 1 "K", 2 "R", 3 "L", 4 "P"; slot 0 any other form, the empty one included.
     static int formSlot(const QString& form);
@@ -45,6 +46,9 @@ struct PostingSums {
     // Reads the sums of the open fund's loans, contributions and repayments dated from `first` to
     // `last`, both included.
     static PostingSums read(TDM& dm, const QDate& first, const QDate& last);
+    // The same for every month from `first` to `last`, by year * 100 + month, in one pass over each
+    // table; a month without rows is not there.
+    static QHash<int, PostingSums> readByMonth(TDM& dm, const QDate& first, const QDate& last);
 };
 
 } // namespace kzp

@@ -17,7 +17,9 @@ namespace {
 
 const QString UsersCaption = QStringLiteral("Kontrola użytkowników.");
 
-QString refusalText(int right)
+} // namespace
+
+QString MainCommands::refusalText(int right)
 {
     switch (right) {
     case RightAdministrator:
@@ -30,8 +32,6 @@ QString refusalText(int right)
         return QString();
     }
 }
-
-} // namespace
 
 CommandGate MainCommands::gate(Command command)
 {
@@ -63,7 +63,11 @@ CommandGate MainCommands::gate(Command command)
     case Command::DaneFirmy:
     case Command::Uzytkownicy:
     case Command::KasowanieArchiwum:
+<<<<<<< HEAD
     case Command::PrzeniesienieDanych:
+=======
+    case Command::KontrolaDanych:
+>>>>>>> main
         return {RightAdministrator, false, F::Silent};
     case Command::OperacjeKsiegowan:
         return {RightAdministrator, true, F::BrakDanychKontrola};

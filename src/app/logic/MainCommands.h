@@ -31,7 +31,11 @@ enum class Command {
     KopiowanieDanych,    // backup copy of the working directory
     KasowanieArchiwum,   // deleting backup copies
     UsunDane,            // purge of old data
+<<<<<<< HEAD
     PrzeniesienieDanych, // taking over the previous program's Paradox tables
+=======
+    KontrolaDanych,      // the consistency check of every fund's data
+>>>>>>> main
     Informacja,          // about box
 };
 
@@ -55,6 +59,8 @@ public:
     explicit MainCommands(RuleContext& ctx) : m_ctx(ctx) {}
 
     static CommandGate gate(Command command);
+    // The refusal shown to a user without the right (caption "Kontrola użytkowników.").
+    static QString refusalText(int right);
 
     // True when the command may go on. A refusal of the payroll import for a fund that does not
     // work with payroll is thrown as a store::RuleError for the command boundary to show.

@@ -1,9 +1,9 @@
 #include "cycle/logic/MonthClosing.h"
 
+#include "cycle/logic/YearEndBalances.h"
 #include "common/DateTexts.h"
 #include "common/Dialogs.h"
 #include "common/MonthNames.h"
-#include "common/MoneyRounding.h"
 #include "data/FundOpening.h"
 #include "data/FundTables.h"
 #include "data/RuleContext.h"
@@ -183,27 +183,16 @@ MonthClosing::OpeningBalance MonthClosing::writeOpeningBalance(int year)
         documentId = db.lastInsertRowId();
     }
 
-    // Every account of the chart, in its order, with the year's balance up to 31 December; documents
-    // of every code and status count, the year's own opening balance too.
-    store::Statement balances = db.prepare(
-        QStringLiteral("SELECT k.Id, coalesce(b.saldo, 0) FROM %1 k LEFT JOIN ("
-                       "SELECT p.IdKonta AS konto, total(p.KwotaWN) - total(p.KwotaMA) AS saldo "
-                       "FROM %2 p JOIN %3 d ON d.ID = p.IdDokumentu WHERE d.DataDokumentu <= ? GROUP BY p.IdKonta"
-                       ") b ON b.konto = k.Id ORDER BY k.Id")
-            .arg(tables.qualified({db.workDir(), table::Konta}), tables.qualified({folder, dokPozTableName(year)}),
-                 tables.qualified({folder, dokTableName(year)})));
-    balances.bindText(1, dateSql(QDate(year, 12, 31)));
     store::Statement add = db.prepare(
         QStringLiteral("INSERT INTO %1 (IdDokumentu, Lp, IdKonta, KwotaWN, KwotaMA, Tresc, Status) "
                        "VALUES (?, ?, ?, ?, ?, ?, 'A')")
             .arg(entries));
     int lp = 0;
-    while (balances.step()) {
-        const double balance = roundMoney(balances.real(1), 2);
+    for (const YearEndBalance& line : yearEndBalances(db, folder, year)) {
         add.reset();
-        add.bindInt(1, documentId).bindInt(2, ++lp).bindInt(3, balances.int64(0));
-        add.bindDouble(4, balance > 0 ? balance : 0.0);
-        add.bindDouble(5, balance > 0 ? 0.0 : roundMoney(-balance, 2) + 0.0);
+        add.bindInt(1, documentId).bindInt(2, ++lp).bindInt(3, line.account);
+        add.bindDouble(4, line.debit);
+        add.bindDouble(5, line.credit);
         add.bindText(6, EntryText);
         add.exec();
     }

@@ -1,5 +1,6 @@
 #include "cycle/logic/PayrollExport.h"
 
+#include "cycle/logic/ExportedInstallments.h"
 #include "common/Dialogs.h"
 #include "cycle/logic/DeductionMonth.h"
 #include "cycle/logic/DeductionRules.h"
@@ -35,28 +36,6 @@ struct Installment {
 // How many refused installments the message names one by one.
 constexpr int NamedAtMost = 15;
 
-// The employee numbers the payroll file holds for the month under the installment code.
-QSet<qint64> numbersInFile(const xbase::Table& t, const QString& code, const DeductionMonth& month)
-{
-    QSet<qint64> result;
-    const int nrp = t.fieldIndex(QStringLiteral("B_NRP")), nrs = t.fieldIndex(QStringLiteral("B_NRS")),
-              datwo = t.fieldIndex(QStringLiteral("B_DATWO"));
-    for (qint64 row = 0; row < t.recordCount(); ++row) {
-        if (t.isDeleted(row))
-            continue;
-        try {
-            if (!StartedExport::isCode(t.text(row, nrs), code))
-                continue;
-            const QDate date = t.date(row, datwo);
-            if (date.year() == month.year && date.month() == month.month)
-                result.insert(t.integer(row, nrp));
-        } catch (const xbase::Error&) {
-            // a row of the payroll's own that is not ours to read
-        }
-    }
-    return result;
-}
-
 QString refusedText(const QList<Installment>& refused, const QString& file)
 {
     QString text = QStringLiteral("Te raty są już w pliku %1 (ten sam miesiąc, pracownik i kod składnika) i nie "
@@ -74,12 +53,17 @@ QString refusedText(const QList<Installment>& refused, const QString& file)
 
 } // namespace
 
+QString PayrollExport::payrollFileOf(const QString& workDir, const QString& sciezkaPlac, const QString& name)
+{
+    QString folder = sciezkaPlac.trimmed();
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return xbase::findFile(QDir(workDir).absoluteFilePath(folder), name);
+}
+
 QString PayrollExport::payrollFile(const QString& name) const
 {
-    QString folder = m_ctx.dm.TKasy.field("SciezkaPlac").asString().trimmed();
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString workDir = m_ctx.session.workDir.isEmpty() ? m_ctx.dm.workDir() : m_ctx.session.workDir;
-    return xbase::findFile(QDir(workDir).absoluteFilePath(folder), name);
+    return payrollFileOf(workDir, m_ctx.dm.TKasy.field("SciezkaPlac").asString(), name);
 }
 
 QString PayrollExport::doneText(double sum, int rows)
@@ -165,7 +149,7 @@ PayrollExport::Result PayrollExport::run(const Progress& progress)
     // Installments the payroll already has for the month are not sent again, whatever their mark
     // here says (a worksheet deleted and generated again has lost its marks).
     {
-        const QSet<qint64> inFile = numbersInFile(*payroll, code, month);
+        const QSet<qint64> inFile = ExportedInstallments::read(*payroll, code).numbersIn(month.year, month.month);
         QList<Installment> refused;
         QList<Installment> sent;
         for (const Installment& i : rows)

@@ -52,6 +52,8 @@ public:
     // BAZA.DBF of the fund's payroll folder (SciezkaPlac, from the working directory when relative),
     // found whatever its letter case.
     QString payrollFile(const QString& name) const;
+    // The same for a fund whose payroll folder is `sciezkaPlac`.
+    static QString payrollFileOf(const QString& workDir, const QString& sciezkaPlac, const QString& name);
 
     static QString doneText(double sum, int rows);
 

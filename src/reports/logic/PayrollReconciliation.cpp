@@ -200,23 +200,9 @@ std::unique_ptr<report::Report> makePayrollReconciliation(TDM& dm, const Session
     const QString title = QStringLiteral("Uzgodnienie potrąceń z płacami");
     const QString period = QStringLiteral("za miesiąc: %1 %2").arg(monthName(data->month)).arg(data->year);
     report->setTitle(title);
-    struct State {
-        StatementHeading heading;
-        int index = -1;
-    };
-    auto s = std::make_shared<State>();
+    const auto s = startListStatement(*report, dm.TParametry, session.startDate);
     const double w = report->contentWidth();
-    report->onStart = [&dm, s] {
-        s->heading = StatementHeading::fromCompany(dm.TParametry);
-        s->index = -1;
-    };
     const QString fund = dm.TKasy.field("NazwaKasy").asString();
-
-    report::Band& header = report->pageHeader(8);
-    header.addField({0, 0, w * 0.6, 5}, [s] { return s->heading.companyName; }).bold();
-    header.addLabel({w * 0.6, 0, w * 0.4 - 25, 5}, StatementHeading::printingDateLine(session.startDate),
-                    Qt::AlignRight | Qt::AlignVCenter);
-    header.addPageNumber({w - 25, 0, 25, 5}, "Str: %1");
 
     report::Band& titleBand = report->titleBand(17);
     titleBand.addLabel({0, 1, w, 7}, title, Qt::AlignHCenter | Qt::AlignVCenter).bold().size(12);

@@ -2,6 +2,7 @@
 
 #include "common/DateTexts.h"
 #include "common/DateTriple.h"
+#include "report/Report.h"
 #include "store/Cursor.h"
 
 namespace kzp {
@@ -23,6 +24,23 @@ StatementHeading StatementHeading::fromCompany(store::Cursor& parametry)
 QString StatementHeading::printingDateLine(const DateTriple& startDate)
 {
     return "     Data druku: " + dateText(startDate, DateOrder::DayFirst) + ".";
+}
+
+std::shared_ptr<ListStatementState> startListStatement(report::Report& report, store::Cursor& parametry,
+                                                       const DateTriple& startDate)
+{
+    auto s = std::make_shared<ListStatementState>();
+    report.onStart = [&parametry, s] {
+        s->heading = StatementHeading::fromCompany(parametry);
+        s->index = -1;
+    };
+    const double w = report.contentWidth();
+    report::Band& header = report.pageHeader(8);
+    header.addField({0, 0, w * 0.6, 5}, [s] { return s->heading.companyName; }).bold();
+    header.addLabel({w * 0.6, 0, w * 0.4 - 25, 5}, StatementHeading::printingDateLine(startDate),
+                    Qt::AlignRight | Qt::AlignVCenter);
+    header.addPageNumber({w - 25, 0, 25, 5}, "Str: %1");
+    return s;
 }
 
 } // namespace kzp

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace report { class Report; }
 namespace store { class Cursor; }
 
 namespace kzp {
@@ -18,5 +21,17 @@ struct StatementHeading {
     // "     Data druku: 15-03-2001."
     static QString printingDateLine(const DateTriple& startDate);
 };
+
+// What a statement printing a list of lines keeps while it runs: the company lines, read again
+// when the report starts, and the index of the line being printed.
+struct ListStatementState {
+    StatementHeading heading;
+    int index = -1;
+};
+
+// Starts such a statement: its state, reset when the report starts, and the page header with the
+// company's name, the printing date and the page number.
+std::shared_ptr<ListStatementState> startListStatement(report::Report& report, store::Cursor& parametry,
+                                                       const DateTriple& startDate);
 
 } // namespace kzp
