@@ -229,12 +229,9 @@ void TFGlowny::buildMenus()
     addCommand(administration, Command::DaneFirmy, QStringLiteral("Dane firmy"));
     addCommand(administration, Command::Uzytkownicy, QStringLiteral("Użytkownicy"));
     administration->addSeparator();
-<<<<<<< HEAD
-    addCommand(administration, Command::PrzeniesienieDanych, QStringLiteral("Przeniesienie danych z tabel Paradox…"));
-=======
     addCommand(administration, Command::KontrolaDanych, QStringLiteral("Kontrola danych"),
                QStringLiteral("Sprawdza spójność danych wszystkich kas (tylko odczyt)"));
->>>>>>> main
+    addCommand(administration, Command::PrzeniesienieDanych, QStringLiteral("Przeniesienie danych z tabel Paradox…"));
 
     QMenu* passwords = bar->addMenu(QStringLiteral("Hasła"));
     passwords->setObjectName("Hasla");

@@ -19,11 +19,8 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireAccountingCommands(mainWindow, ctx);
     wireDeductionCommands(mainWindow, ctx, printing);
     wireMaintenanceCommands(mainWindow, ctx);
-<<<<<<< HEAD
-    wireTakeoverCommand(mainWindow, ctx, programTakeoverServices(printing));
-=======
     wireDataCheckCommand(mainWindow, ctx, printing);
->>>>>>> main
+    wireTakeoverCommand(mainWindow, ctx, programTakeoverServices(printing));
     wireClosingCommands(mainWindow, ctx, printing);
     wireImportCommands(mainWindow, ctx, printing);
 }

@@ -63,11 +63,8 @@ CommandGate MainCommands::gate(Command command)
     case Command::DaneFirmy:
     case Command::Uzytkownicy:
     case Command::KasowanieArchiwum:
-<<<<<<< HEAD
-    case Command::PrzeniesienieDanych:
-=======
     case Command::KontrolaDanych:
->>>>>>> main
+    case Command::PrzeniesienieDanych:
         return {RightAdministrator, false, F::Silent};
     case Command::OperacjeKsiegowan:
         return {RightAdministrator, true, F::BrakDanychKontrola};

@@ -31,11 +31,8 @@ enum class Command {
     KopiowanieDanych,    // backup copy of the working directory
     KasowanieArchiwum,   // deleting backup copies
     UsunDane,            // purge of old data
-<<<<<<< HEAD
-    PrzeniesienieDanych, // taking over the previous program's Paradox tables
-=======
     KontrolaDanych,      // the consistency check of every fund's data
->>>>>>> main
+    PrzeniesienieDanych, // taking over the previous program's Paradox tables
     Informacja,          // about box
 };
 
