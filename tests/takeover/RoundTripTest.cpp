@@ -1,6 +1,6 @@
 // The demo's working directory written as the previous program's Paradox tables and taken over:
 // every table comes back row for row with its identifiers, and the statements Z1 and F1 print the
-// same figures from both directories.
+// same figures from both directories, and a month runs on the new one.
 #include "DemoParadox.h"
 #include "NewDirectoryRows.h"
 
@@ -65,7 +65,7 @@ QString statement(const QString& workDir, const QString& code, int fund, const Q
     return QString::fromUtf8(f.readAll());
 }
 
-TEST(TakeoverRoundTrip, TheDemoComesBackRowForRowAndPrintsTheSameStatements)
+TEST(TakeoverRoundTrip, TheDemoComesBackRowForRowPrintsTheSameStatementsAndRunsAMonth)
 {
     QTemporaryDir place;
     const QString demoDir = place.filePath("demo"), paradox = place.filePath("paradox"), taken = place.filePath("nowy");
@@ -114,6 +114,25 @@ TEST(TakeoverRoundTrip, TheDemoComesBackRowForRowAndPrintsTheSameStatements)
             EXPECT_GT(before.size(), 200) << code.toStdString();
             EXPECT_EQ(after, before) << code.toStdString() << " of fund " << fund;
         }
+
+    // A month runs on the new directory: the fund without payroll from generation to closing.
+    QProcess monthEnd;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KZP_UZYTKOWNIK", "KASJER");
+    env.insert("KZP_HASLO", "kasa1");
+    env.insert("KZP_CLI", QStringLiteral(KZP_CLI));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    monthEnd.setProcessEnvironment(env);
+    monthEnd.setProcessChannelMode(QProcess::MergedChannels);
+    monthEnd.start(QStringLiteral(KZP_MONTH_END), {taken, "2", "2026-11"});
+    ASSERT_TRUE(monthEnd.waitForFinished(240000));
+    EXPECT_EQ(monthEnd.exitCode(), 0) << monthEnd.readAll().toStdString();
+    store::Database db;
+    db.open(taken);
+    store::Statement closed = db.prepare(
+        QString("SELECT DataZamkniecia FROM %1 WHERE Identyfikator = 2").arg(store::Tables(db).qualified({taken, "kasy"})));
+    ASSERT_TRUE(closed.step());
+    EXPECT_EQ(closed.text(0), "2026-11-30");
 }
 
 } // namespace
