@@ -192,6 +192,9 @@ TakeoverResult Takeover::run(const legacy::Source& source, const QString& newWor
         return fail(stop.message());
     } catch (const store::StoreError& e) {
         return fail(QStringLiteral("Błąd zapisu nowego katalogu roboczego %1: %2").arg(native(building), e.message()));
+    } catch (const std::exception& e) {
+        // Out of memory (a password's hash needs its share) or the like: nothing is made.
+        return fail(QStringLiteral("Błąd przeniesienia danych: %1").arg(QString::fromLocal8Bit(e.what())));
     }
 
     if (!result.refusals.isEmpty() && !goOnWithout(result, withoutRefused))
