@@ -12,12 +12,14 @@ CliCommand rejestrujCommand();
 CliCommand ksiegujCommand();
 CliCommand zamknijCommand();
 CliCommand zestawienieCommand();
+CliCommand sprawdzCommand();
 
 const QList<CliCommand>& commandTable()
 {
     static const QList<CliCommand> table = {
         kopiaCommand(),   generujCommand(), eksportCommand(), importCommand(),
         rejestrujCommand(), ksiegujCommand(), zamknijCommand(), zestawienieCommand(),
+        sprawdzCommand(),
     };
     return table;
 }

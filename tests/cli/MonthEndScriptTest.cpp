@@ -1,6 +1,8 @@
 // scripts/month-end on a fresh demo made by kzp_demo: whole months of both funds through kzp-cli.
 #include "CliFixture.h"
 
+#include "data/PasswordHash.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,10 @@ protected:
         m_work = QDir(m_dir.path()).filePath(QStringLiteral("dane"));
         const CliOutcome demo = runProgram(QStringLiteral(KZP_DEMO), {m_work, QStringLiteral("2026-12-11")});
         ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+        // The administrator who runs the closing data check has a password of his own.
+        execute(QDir(m_work).filePath(QStringLiteral("dane.sqlite")),
+                QStringLiteral("UPDATE hasla SET Haslo = '%1' WHERE NazwaKrotka = 'ADMIN'")
+                    .arg(PasswordHash::hash(QStringLiteral("nocna7"))));
     }
 
     CliOutcome monthEnd(int fund, const QString& month, bool payroll)
@@ -26,7 +32,8 @@ protected:
             args << QDir(m_work).filePath(QStringLiteral("place"));
         return runProgram(QStringLiteral(KZP_MONTH_END), args, QStringLiteral("kasa1"), QString(),
                           {QStringLiteral("KZP_UZYTKOWNIK=KASJER"), QStringLiteral("KZP_CLI=") + QStringLiteral(KZP_CLI),
-                           QStringLiteral("KZP_PLACE_ZASTEPCZE=") + QStringLiteral(KZP_PAYROLL_STANDIN)});
+                           QStringLiteral("KZP_PLACE_ZASTEPCZE=") + QStringLiteral(KZP_PAYROLL_STANDIN),
+                           QStringLiteral("KZP_KONTROLA_UZYTKOWNIK=ADMIN"), QStringLiteral("KZP_KONTROLA_HASLO=nocna7")});
     }
 
     QVariant fundField(int fund, const QString& field) const
@@ -51,6 +58,8 @@ TEST_F(MonthEndScript, RunsThePayrollFundsMonthsToTheYearClosing)
         SCOPED_TRACE(month.toStdString());
         const CliOutcome r = monthEnd(1, month, true);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        // The month ends with the data check finding nothing.
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Nie stwierdzono niezgodności w danych."))) << r.out.toStdString();
         for (const QString& name : {QStringLiteral("Z1"), QStringLiteral("F1")}) {
             QFile pdf(statement(month, QStringLiteral("%1-kasa1-%2.pdf").arg(name, month)));
             QFile xlsx(statement(month, QStringLiteral("%1-kasa1-%2.xlsx").arg(name, month)));
