@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -7,6 +8,8 @@
 namespace kzp::cli {
 
 class CliRun;
+class CliDialogs;
+struct CliOptions;
 
 // One command of kzp-cli: its name, what --help says of it, the options it needs and takes, and
 // the work. The work answers an ExitCode; its figures go into CliRun::result.
@@ -21,6 +24,9 @@ struct CliCommand {
     // platform, which never opens a window.
     bool rendersPages = false;
     std::function<int(CliRun&)> run;
+    // A command that works outside any working directory of ours, before a login (it makes a new
+    // one): it takes the place of `run`.
+    std::function<int(const CliOptions&, CliDialogs&, QJsonObject& result)> runAlone;
 };
 
 } // namespace kzp::cli

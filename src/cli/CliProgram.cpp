@@ -119,6 +119,8 @@ int execute(CliOptions& options, CliDialogs& dialogs, QJsonObject& result)
         return refuse(QStringLiteral("Nieznane polecenie: %1").arg(options.command) + HelpHint, ExitBadArguments);
     if (const QString error = argumentError(*command, options); !error.isEmpty())
         return refuse(error + HelpHint, ExitBadArguments);
+    if (command->runAlone)
+        return command->runAlone(options, dialogs, result);
     QString password, passwordError;
     if (!readPassword(options, &password, &passwordError))
         return refuse(passwordError, ExitBadArguments);

@@ -13,13 +13,14 @@ CliCommand ksiegujCommand();
 CliCommand zamknijCommand();
 CliCommand zestawienieCommand();
 CliCommand sprawdzCommand();
+CliCommand przeniesCommand();
 
 const QList<CliCommand>& commandTable()
 {
     static const QList<CliCommand> table = {
         kopiaCommand(),   generujCommand(), eksportCommand(), importCommand(),
         rejestrujCommand(), ksiegujCommand(), zamknijCommand(), zestawienieCommand(),
-        sprawdzCommand(),
+        sprawdzCommand(), przeniesCommand(),
     };
     return table;
 }

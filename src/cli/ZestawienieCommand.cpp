@@ -3,11 +3,11 @@
 #include "cli/CliDialogs.h"
 #include "cli/CliRun.h"
 #include "cli/ExitCode.h"
+#include "cli/ReportFile.h"
 
 #include "accounting/logic/AccountingStatements.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
-#include "report/ExportFormat.h"
 #include "report/Report.h"
 #include "reports/logic/DeductionsListZ6.h"
 #include "reports/logic/DepartmentListS1.h"
@@ -21,32 +21,19 @@ const QStringList MemberStatements = {QStringLiteral("Z1"), QStringLiteral("Z2")
                                       QStringLiteral("Z4"), QStringLiteral("Z7")};
 const QStringList AccountStatements = {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")};
 
-report::ExportFormat::Kind formatOf(const QString& name)
-{
-    if (name == QLatin1String("pdf"))
-        return report::ExportFormat::Pdf;
-    if (name == QLatin1String("xlsx"))
-        return report::ExportFormat::Xlsx;
-    if (name == QLatin1String("csv"))
-        return report::ExportFormat::Csv;
-    if (name == QLatin1String("html"))
-        return report::ExportFormat::Html;
-    return report::ExportFormat::Text;
-}
-
 // Renders the statement and writes it; the exit code.
 int save(CliRun& run, report::Report& statement)
 {
     const QString path = run.options.value(QStringLiteral("plik"));
-    const report::PageSet pages = statement.run();
     QString error;
-    if (!report::exportPages(pages, path, formatOf(run.options.value(QStringLiteral("format"))), &error)) {
+    const int pages = writeReport(statement, path, run.options.value(QStringLiteral("format")), &error);
+    if (pages < 0) {
         run.refuse(QStringLiteral("Nie zapisano zestawienia do pliku %1: %2").arg(path, error),
                    QStringLiteral("Kontrola generowania wydruku."));
         return ExitStorage;
     }
     run.result.insert(QStringLiteral("plik"), path);
-    run.result.insert(QStringLiteral("strony"), pages.pageCount());
+    run.result.insert(QStringLiteral("strony"), pages);
     return ExitDone;
 }
 
