@@ -3,7 +3,7 @@
 #include "data/Catalogue.h"
 #include "data/TableNames.h"
 #include "legacy/ParadoxWriter.h"
-#include "legacy/PxCrypt.h"
+#include "legacy/Password.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
