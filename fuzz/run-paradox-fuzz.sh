@@ -22,5 +22,5 @@ sources=(src/hr/CodePage.cpp src/hr/ChildProcess.cpp src/hr/ParadoxLayout.cpp sr
 clang++-14 -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -DQT_NO_KEYWORDS -Isrc $qt_flags "${sources[@]}" -o "$out/paradox_fuzz" $qt_libs -lpx
 
-LSAN_OPTIONS=suppressions=fuzz/lsan-pxlib.supp "$out/paradox_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+"$out/paradox_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
   -artifact_prefix=fuzz/crashes/ -print_final_stats=1 "$work" fuzz/corpus/paradox
