@@ -18,7 +18,7 @@ fi
 
 qt_flags=$(pkg-config --cflags Qt6Core)
 qt_libs=$(pkg-config --libs Qt6Core)
-sources=(src/hr/CodePage.cpp src/hr/ChildProcess.cpp src/hr/ParadoxLayout.cpp src/legacy/*.cpp fuzz/ParadoxReaderFuzz.cpp)
+sources=(src/hr/*.cpp src/legacy/*.cpp fuzz/ParadoxReaderFuzz.cpp)
 clang++-14 -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -DQT_NO_KEYWORDS -Isrc $qt_flags "${sources[@]}" -o "$out/paradox_fuzz" $qt_libs -lpx
 
