@@ -9,6 +9,8 @@
 #include "store/Tables.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -234,7 +236,10 @@ ExportSummary writeParadoxDirectory(const QString& workDir, const QString& parad
     db.open(workDir);
     ExportSummary summary;
     auto put = [&](const QString& folder, const QString& table, const store::TableStructure& s, const Rows& rows) {
-        writeTable(QDir(folder).filePath(paradoxFileName(table)), table, s, rows);
+        const QString path = QDir(folder).filePath(paradoxFileName(table));
+        if (options.progress)
+            options.progress(QDir(paradoxDir).relativeFilePath(path));
+        writeTable(path, table, s, rows);
         ++summary.tables;
         summary.rows += rows.size();
     };
@@ -275,6 +280,26 @@ ExportSummary writeParadoxDirectory(const QString& workDir, const QString& parad
         }
         first = false;
     }
+    return summary;
+}
+
+ExportSummary makeParadoxDirectory(const QString& workDir, const QString& target, const ExportOptions& options)
+{
+    const QFileInfo info(target);
+    if (info.exists() || info.isSymLink())
+        throw std::runtime_error(QStringLiteral("Folder %1 już istnieje").arg(target).toStdString());
+    const QString parent = info.absolutePath();
+    if (!QDir().mkpath(parent))
+        throw std::runtime_error(QStringLiteral("Nie można utworzyć folderu %1").arg(parent).toStdString());
+    QTemporaryDir building(QDir(parent).filePath(info.fileName() + QStringLiteral(".tworzenie-XXXXXX")));
+    if (!building.isValid())
+        throw std::runtime_error(QStringLiteral("Nie można utworzyć folderu w %1").arg(parent).toStdString());
+    const ExportSummary summary = writeParadoxDirectory(workDir, building.path(), options);
+    if (options.progress)
+        options.progress(QString());
+    if (!QDir().rename(building.path(), info.absoluteFilePath()))
+        throw std::runtime_error(QStringLiteral("Nie można nadać folderowi nazwy %1").arg(target).toStdString());
+    building.setAutoRemove(false);
     return summary;
 }
 

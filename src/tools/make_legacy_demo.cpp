@@ -58,16 +58,7 @@ int main(int argc, char** argv)
             kzp::demo::makeDemoWorkingDirectory(demo.path());
             source = demo.path();
         }
-        // Made beside its final place under another name and renamed only when complete.
-        const QString parent = QFileInfo(target).absolutePath();
-        QDir().mkpath(parent);
-        QTemporaryDir building(QDir(parent).filePath(QFileInfo(target).fileName() + QStringLiteral(".tworzenie-XXXXXX")));
-        if (!building.isValid())
-            throw std::runtime_error(QStringLiteral("Nie można utworzyć folderu w %1").arg(parent).toStdString());
-        const kzp::paradox::ExportSummary s = kzp::paradox::writeParadoxDirectory(source, building.path(), options);
-        if (!QDir().rename(building.path(), target))
-            throw std::runtime_error(QStringLiteral("Nie można nadać folderowi nazwy %1").arg(target).toStdString());
-        building.setAutoRemove(false);
+        const kzp::paradox::ExportSummary s = kzp::paradox::makeParadoxDirectory(source, target, options);
         std::printf("Tabele Paradox w %s: %d tabel, %lld wierszy.\n", qPrintable(target), s.tables, s.rows);
         std::printf("Hasła w hasla.DB:");
         for (const kzp::demo::DemoLogin& login : kzp::demo::demoLogins())

@@ -8,9 +8,11 @@
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
+#include "support/KillChild.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -180,4 +182,46 @@ TEST(ParadoxExport, BrokenRowsAreAddedOnlyWhenAsked)
     const auto other = books.read(QStringLiteral("Kas2/RATY.DB"), &h);
     for (const auto& r : other)
         EXPECT_FALSE(r[h.column(QStringLiteral("IdentyfikatorPozyczki"))] == legacy::Value(qint64(999999)));
+}
+
+// Killed at any stage, the books' folder is either complete or absent: it is built under another
+// name and renamed when every table is written.
+TEST(ParadoxExport, AKilledExportLeavesNoHalfMadeFolder)
+{
+    QTemporaryDir ours;
+    demo::makeDemoWorkingDirectory(ours.path(), QDate(2026, 12, 11));
+    QTemporaryDir place;
+    const QString target = QDir(place.path()).filePath(QStringLiteral("paradox"));
+
+    struct Stage
+    {
+        char code;
+        const char* what;
+    };
+    for (const Stage& stage : {Stage{'s', "the first shared table"}, Stage{'f', "a fund's table"},
+                               Stage{'r', "every table written, before the rename"}}) {
+        SCOPED_TRACE(stage.what);
+        const int status = test::runAndKillIn(
+            [&](const test::Stages& stages) {
+                paradox::ExportOptions o;
+                o.progress = [&](const QString& table) {
+                    const char now = table.isEmpty() ? 'r' : table.startsWith(QStringLiteral("Kas2/")) ? 'f' : 's';
+                    stages.reached(now);
+                    // Held here until the kill comes: the kill lands in the stage it aims at.
+                    if (now == stage.code)
+                        ::pause();
+                };
+                paradox::makeParadoxDirectory(ours.path(), target, o);
+            },
+            stage.code, 0);
+        ASSERT_TRUE(test::killed(status));
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+
+    // Undisturbed, it is made whole, and refuses to make it again.
+    paradox::ExportOptions o;
+    const paradox::ExportSummary s = paradox::makeParadoxDirectory(ours.path(), target, o);
+    EXPECT_GT(s.tables, 20);
+    EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("Kas1/RATY.DB"))));
+    EXPECT_THROW(paradox::makeParadoxDirectory(ours.path(), target, o), std::runtime_error);
 }
