@@ -1,6 +1,7 @@
 #include "hr/ParadoxLayout.h"
 
 #include "hr/Paradox.h"
+#include "hr/PxCrypt.h"
 
 namespace hr {
 
@@ -23,6 +24,8 @@ constexpr int kEncryption2 = 0x5C;
 constexpr int kCodePage = 0x6A;
 constexpr int kDataHeaderEnd = 0x78;
 constexpr int kBlockHeader = 6;
+// A protected table is scrambled in chunks of this many bytes.
+constexpr int kScrambledChunk = 256;
 
 quint32 le16(const QByteArray& b, int at) { return quint8(b[at]) | quint32(quint8(b[at + 1])) << 8; }
 quint32 le32(const QByteArray& b, qsizetype at)
@@ -146,8 +149,6 @@ std::variant<ParadoxLayout, QString> ParadoxLayout::parse(const QByteArray& file
         return QStringLiteral("liczba rekordów (%1) przekracza pojemność bloków").arg(numRecords);
     layout.recordCount = int(numRecords);
 
-    if (layout.encrypted)
-        return layout; // block headers of an encrypted table are not readable here
     if (fileBlocks == 0 || firstBlock == 0) {
         if (numRecords != 0)
             return QStringLiteral("tabela liczy rekordy, ale nie ma bloków danych");
@@ -160,8 +161,14 @@ std::variant<ParadoxLayout, QString> ParadoxLayout::parse(const QByteArray& file
             return QStringLiteral("łańcuch bloków danych jest uszkodzony");
         visited[block] = true;
         const qsizetype at = qsizetype(headerSize) + qsizetype(block - 1) * blockSize;
-        const int next = int(le16(file, at));
-        const int lastOffset = qint16(le16(file, at + 4));
+        QByteArray head = file.mid(at, kScrambledChunk);
+        if (layout.encrypted) {
+            // The block's header lies in its first scrambled chunk.
+            auto* bytes = reinterpret_cast<unsigned char*>(head.data());
+            px_decrypt_db_block(bytes, bytes, layout.encryption, kScrambledChunk, unsigned(block));
+        }
+        const int next = int(le16(head, 0));
+        const int lastOffset = qint16(le16(head, 4));
         if (lastOffset % layout.recordSize != 0)
             return QStringLiteral("blok danych nr %1 jest uszkodzony").arg(block);
         const int inBlock = lastOffset / layout.recordSize + 1;

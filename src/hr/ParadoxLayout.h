@@ -37,8 +37,7 @@ struct ParadoxLayout
     const Field* field(const QByteArray& name) const;
 
     // The layout, or the reason (Polish, for a message) why the bytes are not a sound Paradox table.
-    // The chain of data blocks of an encrypted table is not checked here: it can be read only after
-    // the blocks are decrypted.
+    // The block headers of a protected table are unscrambled for the check.
     static std::variant<ParadoxLayout, QString> parse(const QByteArray& file);
 };
 

@@ -2,12 +2,11 @@
 
 #include "hr/CodePage.h"
 #include "hr/Paradox.h"
+#include "hr/ParadoxTableWriter.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -37,14 +36,6 @@ constexpr std::array<FieldDef, 12> kFields{{
     {"NumerDowoduOsobistego", pxfAlpha, 10},
 }};
 
-int recordSize()
-{
-    int size = 0;
-    for (const FieldDef& f : kFields)
-        size += f.length;
-    return size;
-}
-
 // A 4-byte Paradox integer: big-endian with the sign bit inverted; all zero bytes mean empty.
 void putNumber(char* at, std::optional<int> value)
 {
@@ -61,12 +52,6 @@ QList<QString> texts(const Employee& e)
 {
     return {e.Nazwisko, e.Imie1, e.Imie2, e.PESEL, e.KodPocztowy, e.Miejscowosc,
             e.Poczta, e.Ulica, e.NrDomuiMieszkania, e.NumerDowoduOsobistego};
-}
-
-void recordPxError(pxdoc_t*, int level, const char* message, void* data)
-{
-    if (level != PX_Warning && data && message)
-        *static_cast<QString*>(data) = QString::fromLocal8Bit(message);
 }
 
 } // namespace
@@ -113,41 +98,11 @@ bool RegisterWriter::write(const QString& path, const QList<Employee>& employees
         encoded.push_back(std::move(bytes));
     }
 
-    QString pxError;
-    pxdoc_t* doc = PX_new3(recordPxError, nullptr, nullptr, nullptr, &pxError);
-    if (!doc)
-        return fail(QStringLiteral("Nie można utworzyć pliku %1 !!!").arg(name));
-    // pxlib re-reads the header of every data block on each append; over a memory stream that costs
-    // nothing, over a file it is a million system calls for a few thousand people.
-    const qsizetype capacity = 64 * 1024 + qsizetype(employees.size() + 1) * recordSize() * 2;
-    QByteArray image(capacity, '\0');
-    FILE* stream = fmemopen(image.data(), size_t(image.size()), "w+b");
-    if (!stream) {
-        PX_delete(doc);
-        return fail(QStringLiteral("Nie można utworzyć pliku %1 (brak pamięci) !!!").arg(name));
-    }
-
-    // pxlib keeps the field array until the document is deleted and frees the names with its own
-    // allocator, so both are made with it.
-    auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * kFields.size(), "fields"));
-    for (size_t i = 0; i < kFields.size(); ++i) {
-        fields[i].px_fname = PX_strdup(doc, kFields[i].name);
-        fields[i].px_ftype = kFields[i].type;
-        fields[i].px_flen = kFields[i].length;
-        fields[i].px_fdc = 0;
-    }
-
-    bool ok = PX_create_fp(doc, fields, int(kFields.size()), stream, pxfFileTypNonIndexDB) == 0
-              && PX_set_parameter(doc, "tablename", "KADRY") == 0
-              && PX_set_value(doc, "codepage", float(m_codePage)) == 0;
-
-    // Records are composed here and appended: PX_insert_record looks for a free slot from the start
-    // of the table on every call, which makes a register of 20,000 people take half a minute.
-    QByteArray record(recordSize(), '\0');
-    for (qsizetype row = 0; ok && row < employees.size(); ++row) {
+    QList<ParadoxTableWriter::Field> fields;
+    for (const FieldDef& f : kFields)
+        fields.append({QByteArray(f.name), f.type, f.length});
+    const auto fill = [&](qsizetype row, char* at, const ParadoxTableWriter::PutMemo&) {
         const Employee& e = employees[row];
-        record.fill('\0');
-        char* at = record.data();
         putNumber(at, e.Identyfikator.value_or(int(row) + 1));
         putNumber(at + 4, e.NumerPracownika);
         int offset = 8;
@@ -156,23 +111,13 @@ bool RegisterWriter::write(const QString& path, const QList<Employee>& employees
             std::memcpy(at + offset, b.constData(), size_t(b.size()));
             offset += kFields[size_t(i + 2)].length;
         }
-        ok = PX_put_record(doc, record.data()) >= 0;
-    }
-
-    const pxhead_t* head = doc->px_head;
-    const qsizetype length = ok ? qsizetype(head->px_headersize)
-                                      + qsizetype(head->px_fileblocks) * head->px_maxtablesize * 1024
-                                : 0;
-    PX_close(doc);
-    PX_delete(doc);
-    ok = std::fclose(stream) == 0 && ok && length <= image.size();
-    if (!ok)
-        return fail(QStringLiteral("Nie można zapisać pliku %1%2 !!!")
-                        .arg(name, pxError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(pxError)));
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image.constData(), length) != length || !file.commit())
-        return fail(QStringLiteral("Nie można zapisać pliku %1 (%2) !!!").arg(name, file.errorString()));
+        return true;
+    };
+    ParadoxTableWriter::Options options;
+    options.codePage = m_codePage;
+    QString failure;
+    if (!ParadoxTableWriter::write(path, fields, employees.size(), fill, options, &failure))
+        return fail(failure);
     return true;
 }
 

@@ -201,6 +201,8 @@ bool encodeValue(const Value& value, int pxType, int length, const QByteArray& t
         return true;
     }
     case pxfDate: {
+        if (std::holds_alternative<qint64>(value))
+            return whole(-2147483647, 2147483647, 4);
         const QDate* d = std::get_if<QDate>(&value);
         if (!d || !d->isValid() || d->year() < 1 || d->year() > 9999)
             return false;

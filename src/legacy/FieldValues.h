@@ -25,8 +25,10 @@ Value decodeValue(const char* bytes, const hr::ParadoxLayout::Field& f, const hr
 Value decodeMemo(const QByteArray& body, const hr::CodePage& codePage);
 
 // The bytes of a value for a field of that pxlib type and length, written into `at` (which holds
-// zeros: blank). Text must already be in the code page and fit. False when the value does not suit
-// the field (a text in a number field, a number out of range, an invalid date).
+// zeros: blank). Text must already be in the code page and fit. A Date field also takes a whole
+// number: the file's own count of days, which need not be a calendar date (test data of damaged
+// books). False when the value does not suit the field (a text in a number field, a number out of
+// range, an invalid QDate).
 bool encodeValue(const Value& value, int pxType, int length, const QByteArray& text, char* at);
 
 } // namespace legacy

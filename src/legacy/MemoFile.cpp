@@ -1,6 +1,6 @@
 #include "legacy/MemoFile.h"
 
-#include "legacy/PxCrypt.h"
+#include "hr/PxCrypt.h"
 
 namespace legacy {
 

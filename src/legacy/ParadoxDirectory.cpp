@@ -1,6 +1,6 @@
 #include "legacy/ParadoxDirectory.h"
 
-#include "legacy/PxCrypt.h"
+#include "legacy/Password.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -26,7 +26,8 @@ public:
     // Replaces the table at path (and its memo file, named like it with .MB, when a field is a
     // Memo). A Memo field keeps the first `width` bytes in the record (10 when width is 0). Values
     // follow Source's Value: whole numbers for AutoInc/Integer/Smallint, doubles for Money/Float,
-    // QDate, bool, QString for String and Memo, std::monostate for blank. On failure returns false
+    // QDate (or the file's own whole day number, see encodeValue), bool, QString for String and
+    // Memo, std::monostate for blank. On failure returns false
     // and, when error is given, a message in Polish naming the table: a value that does not suit
     // its field, a text too long or with a character the code page lacks is refused before
     // anything is written.

@@ -23,7 +23,10 @@ struct Field
 // One value as the table holds it: blank, a whole number (AutoInc, Integer, Smallint), an 8-byte
 // floating value (Money, Float: that is how the file keeps them; they go through the money rounding
 // before they are stored), a flag, a date, or text (String and Memo, already converted from the
-// table's code page; a memo's text comes from its .MB file).
+// table's code page; a memo's text comes from its .MB file). An empty String or Memo is blank too. A
+// Date whose stored day number is no calendar date comes as an invalid QDate. Fields of type Other
+// bring a Time or a Timestamp as its text (hh:mm:ss, yyyy-mm-dd hh:mm:ss) and nothing else (blank);
+// a BCD number comes as Float.
 using Value = std::variant<std::monostate, qint64, double, bool, QDate, QString>;
 
 struct TableHeader

@@ -6,9 +6,12 @@
 #include "hr/ParadoxLayout.h"
 #include "legacy/FieldValues.h"
 #include "legacy/MemoFile.h"
-#include "legacy/PxCrypt.h"
+#include "legacy/Password.h"
+
+#include <QSet>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <variant>
 
@@ -35,6 +38,48 @@ quint32 getLength(const char* p)
 }
 
 void ignorePxError(pxdoc_t*, int, const char*, void*) {}
+
+// pxlib's memory while it reads one table. pxlib frees parts of a document it failed to open and
+// frees them again when the document is deleted: here a second free of a block is ignored, and
+// whatever pxlib leaves allocated is freed when the table is done.
+class PxMemory
+{
+public:
+    PxMemory() { s_current = this; }
+    ~PxMemory()
+    {
+        for (void* p : m_live)
+            std::free(p);
+        s_current = nullptr;
+    }
+    PxMemory(const PxMemory&) = delete;
+    PxMemory& operator=(const PxMemory&) = delete;
+
+    static void* allocate(pxdoc_t*, size_t size, const char*)
+    {
+        void* p = std::malloc(size ? size : 1);
+        if (p)
+            s_current->m_live.insert(p);
+        return p;
+    }
+    static void* reallocate(pxdoc_t*, void* old, size_t size, const char*)
+    {
+        if (old && !s_current->m_live.remove(old))
+            return nullptr;
+        void* p = std::realloc(old, size ? size : 1);
+        s_current->m_live.insert(p ? p : old); // a failed realloc leaves the old block allocated
+        return p;
+    }
+    static void release(pxdoc_t*, void* p)
+    {
+        if (p && s_current->m_live.remove(p))
+            std::free(p);
+    }
+
+private:
+    static inline PxMemory* s_current = nullptr;
+    QSet<void*> m_live;
+};
 
 QList<int> memoFields(const hr::ParadoxLayout& layout)
 {
@@ -69,7 +114,8 @@ bool sendTable(const Sink& sink, QByteArray& table, const MemoFile& memo, const 
     FILE* stream = fmemopen(table.data(), size_t(table.size()), "rb");
     if (!stream)
         return false;
-    pxdoc_t* doc = PX_new2(ignorePxError, nullptr, nullptr, nullptr);
+    const PxMemory memory;
+    pxdoc_t* doc = PX_new2(ignorePxError, PxMemory::allocate, PxMemory::reallocate, PxMemory::release);
     if (!doc || PX_open_fp(doc, stream) < 0) {
         std::fclose(stream);
         return fail(QStringLiteral("biblioteka Paradox nie potrafi otworzyć tabeli"));

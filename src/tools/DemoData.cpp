@@ -92,6 +92,15 @@ QDate monthEnd(const QDate& date)
 
 } // namespace
 
+QList<DemoLogin> demoLogins()
+{
+    return {{QString::fromLatin1(WorkingDirectory::AdministratorShortName),
+             QString::fromLatin1(WorkingDirectory::InitialAdministratorPassword)},
+            {"KASJER", "kasa1"},
+            {"PODGLAD", "podglad"},
+            {"BYLY", "byly"}};
+}
+
 DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
 {
     check(QDir().mkpath(workDir), QString("Nie można utworzyć folderu %1").arg(workDir));
@@ -124,9 +133,10 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
 
     // Users with different rights (the administrator exists from the start).
     store::Cursor& users = dm.THasla;
-    addUser(users, "KASJER", "Anna Kowalska", "kasa1", {true, false, true, true, false, true});
-    addUser(users, "PODGLAD", "Jan Podglądalski", "podglad", {true, false, true, false, false, false});
-    addUser(users, "BYLY", "Piotr Były", "byly", {false, false, true, true, false, false});
+    const QList<DemoLogin> logins = demoLogins();
+    addUser(users, logins[1].shortName, "Anna Kowalska", logins[1].password, {true, false, true, true, false, true});
+    addUser(users, logins[2].shortName, "Jan Podglądalski", logins[2].password, {true, false, true, false, false, false});
+    addUser(users, logins[3].shortName, "Piotr Były", logins[3].password, {false, false, true, true, false, false});
     summary.users = users.recordCount();
 
     // Departments beside the general one.

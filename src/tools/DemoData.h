@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace kzp::demo {
@@ -14,6 +15,14 @@ struct DemoSummary {
     int contributions = 0;
     int repayments = 0;
 };
+
+// A user the demo sets up and the password it gives him.
+struct DemoLogin {
+    QString shortName;
+    QString password;
+};
+// ADMIN (the first administrator, with the initial password), KASJER, PODGLAD and BYLY.
+QList<DemoLogin> demoLogins();
 
 // Fills an empty working directory with demonstration data through the program's own data module:
 // company data, users with different rights, departments, a fund that works with payroll and one

@@ -2,6 +2,9 @@
 // names the table, and none crashes or stops the reader.
 #include "LegacyFixture.h"
 
+#include "hr/PxCrypt.h"
+#include "legacy/Password.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -44,7 +47,7 @@ TEST_F(LegacyFolder, HostileTablesAreRefusedWithTheirName)
         QFile f(outside.filePath(QStringLiteral("OBCA.DB")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    write(QStringLiteral("wzor.db"), someFields(), someRows(300));
+    write(QStringLiteral("wzor.db"), someFields(), someRows(300), QString());
     write(QStringLiteral("chroniona.db"), someFields(), someRows(300), legacy::sessionPasswordForTests());
     const QByteArray sound = bytes(QStringLiteral("wzor.db"));
     const QByteArray soundMemo = bytes(QStringLiteral("wzor.MB"));
@@ -77,6 +80,18 @@ TEST_F(LegacyFolder, HostileTablesAreRefusedWithTheirName)
     QByteArray loopingProtected = soundProtected;
     for (int i = 0; i < 256; ++i) // the first block's first scrambled chunk, which holds its header
         loopingProtected[headerSize + i] = char(quint8(loopingProtected[headerSize + i]) ^ 0x5A);
+    // A protected table whose second block leads back to the first: unscrambled, changed, scrambled
+    // again as the previous program would have.
+    QByteArray loopingProtectedChain = soundProtected;
+    {
+        const int blockSize = quint8(soundProtected[5]) * 1024;
+        auto* second = reinterpret_cast<unsigned char*>(loopingProtectedChain.data() + headerSize + blockSize);
+        const quint32 key = legacy::passwordChecksum(legacy::sessionPasswordForTests());
+        px_decrypt_db_block(second, second, key, unsigned(blockSize), 2);
+        second[0] = 1;
+        second[1] = 0;
+        px_encrypt_db_block(second, second, key, unsigned(blockSize), 2);
+    }
     QByteArray memoOutside = soundMemo.left(4096); // every memo points past the end of this file
 
     const Case cases[] = {
@@ -94,6 +109,8 @@ TEST_F(LegacyFolder, HostileTablesAreRefusedWithTheirName)
         {"block chain in a loop", QStringLiteral("petla.db"), withBytes(QStringLiteral("petla.db"), loopingChain)},
         {"protected table with a damaged block", QStringLiteral("zepsuta.db"),
          withBytes(QStringLiteral("zepsuta.db"), loopingProtected)},
+        {"protected table whose block chain loops", QStringLiteral("petla2.db"),
+         withBytes(QStringLiteral("petla2.db"), loopingProtectedChain)},
         {"memo file missing", QStringLiteral("bezmemo.db"), withBytes(QStringLiteral("bezmemo.db"), sound)},
         {"memo pointing past its file", QStringLiteral("krotkiememo.db"),
          withBytes(QStringLiteral("krotkiememo.db"), sound, memoOutside)},
@@ -116,6 +133,9 @@ TEST_F(LegacyFolder, HostileTablesAreRefusedWithTheirName)
         const QString name = c.table.section(QLatin1Char('/'), -1);
         EXPECT_TRUE(t.error.contains(name, Qt::CaseInsensitive)) << t.error.toStdString();
         EXPECT_TRUE(t.error.endsWith(QStringLiteral("!!!"))) << t.error.toStdString();
+        if (QByteArray(c.name).contains("loop")) {
+            EXPECT_TRUE(t.error.contains(QStringLiteral("łańcuch bloków"))) << t.error.toStdString();
+        }
     }
     EXPECT_FALSE(legacy::ParadoxDirectory(dir.path()).hasFolder(QStringLiteral("Kas9")));
 

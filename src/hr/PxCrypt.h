@@ -7,27 +7,8 @@ extern "C" {
 long px_passwd_checksum(const char* password);
 void px_encrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long encryption, unsigned long blocksize,
                          unsigned long blockno);
+void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long encryption, unsigned long blocksize,
+                         unsigned long blockno);
 void px_encrypt_mb_block(unsigned char* src, unsigned char* dest, unsigned long encryption, unsigned long blocksize);
 void px_decrypt_mb_block(unsigned char* src, unsigned char* dest, unsigned long encryption, unsigned long blocksize);
 }
-
-#include <QString>
-#include <QtGlobal>
-
-namespace legacy {
-
-// The password the previous program registered with its database session, with which its
-// protected tables open without asking.
-inline const QString& sessionPassword()
-{
-    static const QString password = QStringLiteral("Wirol");
-    return password;
-}
-
-// The checksum a table protected with that password carries.
-inline quint32 passwordChecksum(const QString& password)
-{
-    return password.isEmpty() ? 0u : quint32(px_passwd_checksum(password.toLatin1().constData()));
-}
-
-} // namespace legacy
