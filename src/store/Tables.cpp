@@ -5,6 +5,7 @@
 #include "store/Transaction.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace store {
 
@@ -137,6 +138,36 @@ bool Tables::addMissingIndexes(const TableRef& table, const TableStructure& stru
     for (const QString& sql : std::as_const(missing))
         m_db.exec(sql);
     tx.commit();
+    return true;
+}
+
+bool Tables::addMissingColumns(const TableRef& table, const TableStructure& structure) const
+{
+    const QString schema = m_db.schemaFor(table.folder, false);
+    if (schema.isEmpty() || !exists(table))
+        return false;
+    QSet<QString> present;
+    {
+        Statement info = m_db.prepare(QString("PRAGMA %1.table_info(%2)").arg(schema, quoteIdentifier(table.name)));
+        while (info.step())
+            present.insert(info.text(1).toLower());
+    }
+    QStringList missing;
+    for (const FieldDef& f : structure.fields) {
+        if (present.contains(f.name.toLower()))
+            continue;
+        if (f.type == FieldType::AutoInc)
+            throw StoreError(1, QString("Tabela %1: brak pola klucza %2").arg(table.name, f.name));
+        missing << QString("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
+                       .arg(schema, quoteIdentifier(table.name), quoteIdentifier(f.name), declaredType(f));
+    }
+    if (missing.isEmpty())
+        return false;
+    Transaction tx(m_db);
+    for (const QString& sql : std::as_const(missing))
+        m_db.exec(sql);
+    tx.commit();
+    m_db.noteWrite();
     return true;
 }
 
