@@ -19,6 +19,7 @@
 #include "store/StoreError.h"
 #include "store/StoreErrorText.h"
 #include "reports/ReportPrinting.h"
+#include "transfers/logic/TransferRecovery.h"
 #include "widgets/MessageBoxDialogs.h"
 #include "widgets/QtTranslations.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
         kzp::installUserRules(ctx);
         kzp::installDepartmentRules(ctx);
         kzp::PayrollExportRecovery::install(ctx);
+        kzp::TransferRecovery::install(ctx);
         const auto ledgerRules = kzp::installLedgerRules(ctx);
         const auto accountingRules = kzp::installAccountingRules(ctx);
 

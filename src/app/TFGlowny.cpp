@@ -121,12 +121,15 @@ void TFGlowny::buildControls()
     BBImport = addButton(Command::PotraceniaZPlac, QStringLiteral("Potrącenia z PŁAC"),
                          QStringLiteral("Importuje z PLAC wszystkie zrealizowane potrącenia (raty,skladki) i rejestruje "
                                         "w Kasie ze Statusem ( P )"));
+    BBPrzelewy = addButton(Command::Przelewy, QStringLiteral("Przelewy"),
+                           QStringLiteral("Wypłaty pożyczek i zwroty wkładów przelewem: plik przelewów dla banku"));
     btnWybierz->setObjectName("btnWybierz");
     BBCzlonkowie->setObjectName("BBCzlonkowie");
     BitBtn1->setObjectName("BitBtn1");
     BBPotraceniaDoPlac->setObjectName("BBPotraceniaDoPlac");
     BBImport->setObjectName("BBImport");
-    for (QPushButton* b : {btnWybierz, BBCzlonkowie, BitBtn1, BBPotraceniaDoPlac, BBImport})
+    BBPrzelewy->setObjectName("BBPrzelewy");
+    for (QPushButton* b : {btnWybierz, BBCzlonkowie, BitBtn1, BBPotraceniaDoPlac, BBImport, BBPrzelewy})
         bar->addWidget(b);
     bar->addStretch(1);
 
@@ -250,6 +253,7 @@ void TFGlowny::buildMenus()
     addCommand(PopupMenu1, Command::SaldaObroty, QStringLiteral("Salda i obroty"));
     addCommand(PopupMenu1, Command::GenerowaniePotracen, QStringLiteral("Generuj miesięczne potrącenia"));
     addCommand(PopupMenu1, Command::PotraceniaZPlac, QStringLiteral("Odbierz potrącenia z PLAC"));
+    addCommand(PopupMenu1, Command::Przelewy, QStringLiteral("Przelewy - plik dla banku"));
     PopupMenu1->addSeparator();
     addCommand(PopupMenu1, Command::ZamknijMiesiac, QStringLiteral("Zamknij miesiąc "));
     addCommand(PopupMenu1, Command::AnulujZamkniecie, QStringLiteral("Anuluj zamknięcie miesiąca"));

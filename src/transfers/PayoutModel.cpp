@@ -24,7 +24,7 @@ void PayoutModel::setPayouts(QList<Payout> payouts)
     m_payouts = std::move(payouts);
     m_ticked.clear();
     endResetModel();
-    emit tickedChanged();
+    Q_EMIT tickedChanged();
 }
 
 QList<Payout> PayoutModel::ticked() const
@@ -52,8 +52,8 @@ void PayoutModel::tickAll(bool on)
             if (m_payouts[row].hasAccount() && !m_payouts[row].wasSent())
                 m_ticked.insert(row);
     if (!m_payouts.isEmpty())
-        emit dataChanged(index(0, Tick), index(int(m_payouts.size()) - 1, Tick), {Qt::CheckStateRole});
-    emit tickedChanged();
+        Q_EMIT dataChanged(index(0, Tick), index(int(m_payouts.size()) - 1, Tick), {Qt::CheckStateRole});
+    Q_EMIT tickedChanged();
 }
 
 int PayoutModel::rowCount(const QModelIndex& parent) const
@@ -132,8 +132,8 @@ bool PayoutModel::setData(const QModelIndex& index, const QVariant& value, int r
         m_ticked.insert(row);
     else
         m_ticked.remove(row);
-    emit dataChanged(index, index, {Qt::CheckStateRole});
-    emit tickedChanged();
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    Q_EMIT tickedChanged();
     return true;
 }
 

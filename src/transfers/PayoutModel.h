@@ -39,7 +39,7 @@ public:
 
     static QString noteOf(const Payout& p);
 
-signals:
+Q_SIGNALS:
     void tickedChanged();
 
 private:

@@ -7,6 +7,7 @@
 #include "wiring/LedgerCommands.h"
 #include "wiring/StatementCommands.h"
 #include "wiring/MaintenanceCommands.h"
+#include "wiring/TransferCommands.h"
 
 namespace kzp {
 
@@ -19,6 +20,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireMaintenanceCommands(mainWindow, ctx);
     wireClosingCommands(mainWindow, ctx, printing);
     wireImportCommands(mainWindow, ctx, printing);
+    wireTransferCommands(mainWindow, ctx, printing);
 }
 
 } // namespace kzp
