@@ -47,6 +47,13 @@ bool FundTables::bringUpToDate(const QString& folder) const
     const QString path = QDir::cleanPath(QDir(m_db.workDir()).absoluteFilePath(folder));
     const store::Tables tables(m_db);
     tables.qualified({path, table::Czlonkowie}); // attach before the transaction begins
+    // Nothing is written, not even a transaction begun, when nothing is missing: a fund on a
+    // read-only medium can still be looked at.
+    bool missing = false;
+    for (const auto& [name, structure] : Catalogue::fundBaseTables())
+        missing = missing || tables.lacksAnyOf({path, name}, structure);
+    if (!missing)
+        return false;
     bool changed = false;
     store::Transaction tx(m_db);
     for (const auto& [name, structure] : Catalogue::fundBaseTables()) {

@@ -187,6 +187,11 @@ void WorkingDirectory::initialise(Database& db, const QString& administratorPass
                                        .arg(found)
                                        .arg(SchemaVersion));
     if (found == SchemaVersion) {
+        bool missing = false;
+        for (const auto& [name, structure] : Catalogue::sharedTables())
+            missing = missing || (Tables(db).exists(shared(db, name)) && Tables(db).lacksAnyOf(shared(db, name), structure));
+        if (!missing)
+            return;
         store::Transaction tx(db);
         addMissingFields(db);
         tx.commit();

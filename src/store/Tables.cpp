@@ -171,6 +171,30 @@ bool Tables::addMissingColumns(const TableRef& table, const TableStructure& stru
     return true;
 }
 
+bool Tables::lacksAnyOf(const TableRef& table, const TableStructure& structure) const
+{
+    const QString schema = m_db.schemaFor(table.folder, false);
+    if (schema.isEmpty() || !exists(table))
+        return true;
+    QSet<QString> present;
+    {
+        Statement info = m_db.prepare(QString("PRAGMA %1.table_info(%2)").arg(schema, quoteIdentifier(table.name)));
+        while (info.step())
+            present.insert(info.text(1).toLower());
+    }
+    for (const FieldDef& f : structure.fields)
+        if (!present.contains(f.name.toLower()))
+            return true;
+    Statement known = m_db.prepare("SELECT 1 FROM " + schema + ".sqlite_master WHERE type='index' AND name=?");
+    for (int number = 1; number <= structure.indexes.size(); ++number) {
+        known.reset();
+        known.bindText(1, indexName(table, number));
+        if (!known.step())
+            return true;
+    }
+    return false;
+}
+
 void Tables::createLike(const TableRef& table, const TableRef& model) const
 {
     create(table, structure(model));

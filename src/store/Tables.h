@@ -23,6 +23,8 @@ public:
     // the rows it holds stay as they are. True when any was added; nothing is written when none
     // is missing. An AutoInc field cannot be added this way and is refused.
     bool addMissingColumns(const TableRef& table, const TableStructure& structure) const;
+    // Whether the table is missing, or lacks a field or an index of the structure; only reads.
+    bool lacksAnyOf(const TableRef& table, const TableStructure& structure) const;
     void drop(const TableRef& table) const;
     // Makes target a copy of source: its structure and all its rows (an existing target is replaced).
     void copy(const TableRef& source, const TableRef& target) const;

@@ -46,7 +46,9 @@ TEST_F(TransferCommandsTest, TheButtonAndTheGridMenuOpenTheFundsTransfersWindow)
 
 TEST_F(TransferCommandsTest, AClerkWithoutTheRightToUpdateIsRefusedBeforeAnyWindow)
 {
-    logInAs(clerk("OLA", {RightActive, RightBrowse}), DateTriple::fromValues(2003, 5, 31));
+    const UserSpec browsing = clerk("OLA", {RightActive, RightBrowse});
+    addUser(browsing);
+    logInAs(browsing, DateTriple::fromValues(2003, 5, 31));
     bool opened = false;
     whenModalOf<TFPrzelewy>([&](TFPrzelewy* w) {
         opened = true;

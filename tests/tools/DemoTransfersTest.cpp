@@ -67,7 +67,12 @@ TEST(DemoTransfers, AccountsAreValidAndTheMonthHasPayoutsToSend)
                                         .arg(tables.qualified({fundFolderPath(dir.path(), 1), table::Pozyczki})));
     ASSERT_TRUE(u.step());
     EXPECT_GT(u.real(1), 100);
-    for (const Payout& p : month)
-        if (p.id == u.int64(0) && p.kind == Payout::Kind::Loan)
+    bool found = false;
+    for (const Payout& p : month) {
+        if (p.id == u.int64(0) && p.kind == Payout::Kind::Loan) {
             EXPECT_DOUBLE_EQ(p.amount, 2000.00);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
 }
