@@ -83,13 +83,14 @@ TFPrzelewy::TFPrzelewy(RuleContext& ctx, QWidget* parent) : QDialog(parent), m_c
     m_table->verticalHeader()->hide();
     m_table->setWordWrap(false);
     QHeaderView* header = m_table->horizontalHeader();
-    const int ch = m_table->fontMetrics().averageCharWidth();
+    // Columns as wide as the texts they show; the notes take the rest.
+    const auto width = [this](const QString& sample) { return m_table->fontMetrics().horizontalAdvance(sample) + 14; };
     header->resizeSection(PayoutModel::Tick, 28);
-    header->resizeSection(PayoutModel::Date, ch * 12);
-    header->resizeSection(PayoutModel::Member, ch * 26);
-    header->resizeSection(PayoutModel::Account, ch * 34);
-    header->resizeSection(PayoutModel::Amount, ch * 12);
-    header->resizeSection(PayoutModel::Title, ch * 31);
+    header->resizeSection(PayoutModel::Date, width(QStringLiteral("0000-00-00")));
+    header->resizeSection(PayoutModel::Member, width(QStringLiteral("Lewandowska Małgorzata")));
+    header->resizeSection(PayoutModel::Account, width(QStringLiteral("00 0000 0000 0000 0000 0000 0000")));
+    header->resizeSection(PayoutModel::Amount, width(QStringLiteral("000 000,00")));
+    header->resizeSection(PayoutModel::Title, width(QStringLiteral("Pożyczka nr 00000 z dnia 0000-00-00")));
     header->setStretchLastSection(true);
 
     auto* all = new QPushButton(QStringLiteral("Zaznacz wszystkie"), this);
