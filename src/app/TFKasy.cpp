@@ -114,7 +114,7 @@ TFKasy::TFKasy(RuleContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     uzupelniajace->setObjectName(QStringLiteral("DBRadioGroupUzupelniajace"));
     uzupelniajace->bind(kasy, QStringLiteral("Uzupelniajace"));
     FieldLineEdit* rachunek = lineEdit("DBEditNrRachunku", "NrRachunku");
-    rachunek->setMaxLength(AccountNumberTypedWidth); // typed with spaces and "PL"; stored as 26 digits
+    rachunek->setTypedLength(AccountNumberTypedWidth); // typed with spaces and "PL"; stored as 26 digits
     rachunek->setToolTip(QStringLiteral("Rachunek bankowy kasy - rachunek zleceniodawcy w plikach przelewów"));
     FieldLineEdit* licznik = lineEdit("DBEditLicznikNRP", "LicznikNRP");
     licznik->setMaxLength(10);

@@ -211,7 +211,7 @@ void MemberPersonalPage::bind()
     m_nrLok->bind(m, "NrLok");
     m_uwagi->bind(m, "Uwagi");
     m_nrRachunku->bind(m, "NrRachunku");
-    m_nrRachunku->setMaxLength(AccountNumberTypedWidth); // typed with spaces and "PL"; stored as 26 digits
+    m_nrRachunku->setTypedLength(AccountNumberTypedWidth); // typed with spaces and "PL"; stored as 26 digits
     m_innaKwota->bind(m, "InnaKwotaSkladki");
     m_zawieszenieOd->bind(m, "DataZawieszeniaOd");
     m_zawieszenieDo->bind(m, "DataZawieszeniaDo");
