@@ -12,9 +12,9 @@ namespace kzp {
 QString PayoutModel::noteOf(const Payout& p)
 {
     if (!p.hasAccount())
-        return QStringLiteral("Brak numeru rachunku - wypłata gotówką lub uzupełnij kartę członka");
+        return QStringLiteral("Brak numeru rachunku");
     if (p.wasSent())
-        return QStringLiteral("Wysłany w pliku %1").arg(QFileInfo(p.sentIn).fileName());
+        return QStringLiteral("Wysłany: %1").arg(QFileInfo(p.sentIn).fileName());
     return QString();
 }
 
@@ -76,7 +76,10 @@ QVariant PayoutModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole && index.column() == Amount)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == Note)
-        return p.wasSent() ? QDir::toNativeSeparators(p.sentIn) : noteOf(p);
+        return p.wasSent() ? QStringLiteral("Wysłany w pliku %1").arg(QDir::toNativeSeparators(p.sentIn))
+                           : p.hasAccount() ? QString()
+                                            : QStringLiteral("Brak numeru rachunku na karcie członka - przelewu nie "
+                                                             "można zaznaczyć (wypłata gotówką)");
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

@@ -83,7 +83,7 @@ TEST_F(TFPrzelewyTest, WritingTheFileMarksTheRowsAndTheStatementsShowWhatWasSent
     m_window->withSentBox()->setChecked(true);
     EXPECT_EQ(m_window->model().rowCount(), 4);
     EXPECT_EQ(m_window->model().index(0, PayoutModel::Note).data().toString(),
-              QStringLiteral("Wysłany w pliku czerwiec.pli"));
+              QStringLiteral("Wysłany: czerwiec.pli"));
 
     // Ticking a sent row asks, naming the file; No leaves it unticked.
     m_dialogs.clear();
