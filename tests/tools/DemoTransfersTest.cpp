@@ -63,7 +63,7 @@ TEST(DemoTransfers, AccountsAreValidAndTheMonthHasPayoutsToSend)
     EXPECT_EQ(refunds, 1);
     EXPECT_EQ(noAccount, 1);
     // The supplementary loan pays the 2000.00 lent, not the balance it took over.
-    store::Statement u = db.prepare(QStringLiteral("SELECT Identyfikator, KwotaSaldaStarego FROM %1 WHERE Status = 'U'")
+    store::Statement u = db.prepare(QStringLiteral("SELECT Identyfikator, KwotaSaldaStarego FROM %1 WHERE Status = 'U' AND DataPozyczki >= '2026-12-01'")
                                         .arg(tables.qualified({fundFolderPath(dir.path(), 1), table::Pozyczki})));
     ASSERT_TRUE(u.step());
     EXPECT_GT(u.real(1), 100);
