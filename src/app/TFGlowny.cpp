@@ -110,6 +110,7 @@ void TFGlowny::buildControls()
     auto* layout = new QVBoxLayout(central);
 
     auto* bar = new QHBoxLayout;
+    bar->setSpacing(3);
     btnWybierz = addButton(Command::Wybierz, QStringLiteral("Wybierz"), QStringLiteral("Wybierz kasę "));
     BBCzlonkowie = addButton(Command::DokumentyKsiegowe, QStringLiteral("Dokumenty księgowe"),
                              QStringLiteral("Dokumenty ksiegowe z danego roku"));
@@ -121,20 +122,33 @@ void TFGlowny::buildControls()
     BBImport = addButton(Command::PotraceniaZPlac, QStringLiteral("Potrącenia z PŁAC"),
                          QStringLiteral("Importuje z PLAC wszystkie zrealizowane potrącenia (raty,skladki) i rejestruje "
                                         "w Kasie ze Statusem ( P )"));
+    BBPrzelewy = addButton(Command::Przelewy, QStringLiteral("Przelewy"),
+                           QStringLiteral("Wypłaty pożyczek i zwroty wkładów przelewem: plik przelewów dla banku"));
     btnWybierz->setObjectName("btnWybierz");
     BBCzlonkowie->setObjectName("BBCzlonkowie");
     BitBtn1->setObjectName("BitBtn1");
     BBPotraceniaDoPlac->setObjectName("BBPotraceniaDoPlac");
     BBImport->setObjectName("BBImport");
-    for (QPushButton* b : {btnWybierz, BBCzlonkowie, BitBtn1, BBPotraceniaDoPlac, BBImport})
+    BBPrzelewy->setObjectName("BBPrzelewy");
+    // Six fund commands and the period fit a 1024-pixel screen only when the buttons may give up
+    // the width a style adds around their texts.
+    for (QPushButton* b : {btnWybierz, BBCzlonkowie, BitBtn1, BBPotraceniaDoPlac, BBImport, BBPrzelewy}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 14);
+        b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
         bar->addWidget(b);
+    }
     bar->addStretch(1);
 
     pnlRok = periodPanel("pnlRok", central);
     pnlMc = periodPanel("pnlMc", central);
-    pnlMc->setMinimumWidth(110);
     pnlDz = periodPanel("pnlDz", central);
-    pnlDz->setMinimumWidth(50);
+    // Each panel as wide as the longest text it shows, so the bar fits a 1024-pixel screen.
+    int monthWidth = 0;
+    for (int month = 1; month <= 12; ++month)
+        monthWidth = qMax(monthWidth, pnlMc->fontMetrics().horizontalAdvance(monthName(month)));
+    pnlRok->setMinimumWidth(pnlRok->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    pnlMc->setMinimumWidth(monthWidth + 16);
+    pnlDz->setMinimumWidth(pnlDz->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 16);
     for (QLabel* panel : {pnlRok, pnlMc, pnlDz}) {
         panel->installEventFilter(this);
         bar->addWidget(panel);
@@ -143,7 +157,7 @@ void TFGlowny::buildControls()
     BBZmianaOkresu->setObjectName("BBZmianaOkresu");
     BBZmianaOkresu->setMaximumWidth(40);
     bar->addWidget(BBZmianaOkresu);
-    bar->addSpacing(12);
+    bar->addSpacing(6);
 
     Panel2 = addButton(Command::Zamknij, QStringLiteral("Zamknij   "), QStringLiteral("Zakoncz prace"));
     Panel2->setObjectName("Panel2");
@@ -254,6 +268,7 @@ void TFGlowny::buildMenus()
     addCommand(PopupMenu1, Command::SaldaObroty, QStringLiteral("Salda i obroty"));
     addCommand(PopupMenu1, Command::GenerowaniePotracen, QStringLiteral("Generuj miesięczne potrącenia"));
     addCommand(PopupMenu1, Command::PotraceniaZPlac, QStringLiteral("Odbierz potrącenia z PLAC"));
+    addCommand(PopupMenu1, Command::Przelewy, QStringLiteral("Przelewy - plik dla banku"));
     PopupMenu1->addSeparator();
     addCommand(PopupMenu1, Command::ZamknijMiesiac, QStringLiteral("Zamknij miesiąc "));
     addCommand(PopupMenu1, Command::AnulujZamkniecie, QStringLiteral("Anuluj zamknięcie miesiąca"));

@@ -62,6 +62,7 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BBPotraceniaDoPlac;
     QPushButton* BBImport;
+    QPushButton* BBPrzelewy;
     QPushButton* BBZmianaOkresu;
     QPushButton* Panel2;
     QLabel* pnlRok;

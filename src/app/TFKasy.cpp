@@ -3,6 +3,7 @@
 #include "app/FieldChoiceEditors.h"
 #include "app/logic/FolderChoice.h"
 #include "common/PendingChanges.h"
+#include "data/AccountNumberField.h"
 #include "data/FundRegisterRules.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
@@ -112,6 +113,9 @@ TFKasy::TFKasy(RuleContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
                                               {{QStringLiteral("Nie"), 0}, {QStringLiteral("Tak"), 1}}, dialogs, this);
     uzupelniajace->setObjectName(QStringLiteral("DBRadioGroupUzupelniajace"));
     uzupelniajace->bind(kasy, QStringLiteral("Uzupelniajace"));
+    FieldLineEdit* rachunek = lineEdit("DBEditNrRachunku", "NrRachunku");
+    rachunek->setTypedLength(AccountNumberTypedWidth); // typed with spaces and "PL"; stored as 26 digits
+    rachunek->setToolTip(QStringLiteral("Rachunek bankowy kasy - rachunek zleceniodawcy w plikach przelewów"));
     FieldLineEdit* licznik = lineEdit("DBEditLicznikNRP", "LicznikNRP");
     licznik->setMaxLength(10);
     auto* dataZamkniecia = new widgets::FieldDateEdit(dialogs, this);
@@ -125,6 +129,10 @@ TFKasy::TFKasy(RuleContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     identity->addSpacing(16);
     identity->addWidget(label(QStringLiteral("Nazwa kasy:"), nazwa));
     identity->addWidget(nazwa, 1);
+    identity->addSpacing(16);
+    identity->addWidget(label(QStringLiteral("Rachunek kasy:"), rachunek));
+    identity->addWidget(rachunek);
+    rachunek->setMinimumWidth(fontMetrics().horizontalAdvance(QString(AccountNumberTypedWidth, QLatin1Char('0'))) + 12);
 
     const int codeWidth = fontMetrics().averageCharWidth() * 14;
     for (QWidget* w : {static_cast<QWidget*>(wpisowe), static_cast<QWidget*>(skladka), static_cast<QWidget*>(procent),

@@ -39,6 +39,9 @@ public:
     // Dok<year>, DokPoz<year>.
     static store::TableStructure dokumenty();
     static store::TableStructure dokPozycje();
+    // Transfer files written and the payouts each holds.
+    static store::TableStructure przelewyPliki();
+    static store::TableStructure przelewy();
     // POTR<year><month>.
     static store::TableStructure potracenia();
 

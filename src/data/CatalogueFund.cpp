@@ -18,7 +18,9 @@ store::TableStructure Catalogue::czlonkowie()
              date("DataWypisuZKasy"), date("DataZawieszeniaOd"), date("DataZawieszeniaDo"),
              money("InnaKwotaSkladki"), text("KodPocztowy", 6), text("Poczta", 20), text("Miejscowosc", 20),
              text("Ulica", 20), text("NrDomu", 5), text("NrLok", 5), text("PESEL", 11),
-             text("NrDowoduOsobistego", 10), text("Uwagi", 50), smallint("KtoZmienil")},
+             text("NrDowoduOsobistego", 10), text("Uwagi", 50), smallint("KtoZmienil"),
+             // The bank account the member's payouts go to: 26 digits, empty for a member paid in cash.
+             text("NrRachunku", 26)},
             {orderBy("Nazwisko"), orderBy("NrPracownika"), uniqueNumber}};
 }
 
@@ -93,11 +95,31 @@ store::TableStructure Catalogue::potracenia()
              orderBy("Operacja;Kwota")}};
 }
 
+store::TableStructure Catalogue::przelewyPliki()
+{
+    // One transfer file: written down with Stan "Z" before the file is made, set to "W" with the
+    // sending date in the transaction after the complete file got its name. Skrot is the SHA-256
+    // of the file's bytes, by which an interrupted writing is told complete or not.
+    return {{autoInc("Identyfikator"), text("NazwaPliku", 250), text("NazwaPlikuCsv", 250), date("DataWyslania"),
+             text("Skrot", 64), text("Stan", 1), integer("Ilosc"), money("Kwota"), smallint("KtoZmienil")},
+            {}};
+}
+
+store::TableStructure Catalogue::przelewy()
+{
+    // One payout in a transfer file: a loan (Rodzaj "P", IdPozycji its Identyfikator) or a refund of
+    // contributions (Rodzaj "W", the contribution's Identyfikator), with what was sent.
+    return {{autoInc("Identyfikator"), integer("IdPliku"), text("Rodzaj", 1), integer("IdPozycji"),
+             integer("IdentyfikatorPracownika"), text("NrRachunku", 26), money("Kwota"), text("Tytul", 140)},
+            {orderBy("Rodzaj;IdPozycji"), orderBy("IdPliku")}};
+}
+
 QList<Catalogue::NamedStructure> Catalogue::fundBaseTables()
 {
-    return {{table::NumeryDok, numeryDok()}, {table::OperacjeKonta, operacjeKonta()},
-            {table::Pozyczki, pozyczki()},   {table::Czlonkowie, czlonkowie()},
-            {table::Wplaty, wplaty()},       {table::Raty, raty()}};
+    return {{table::NumeryDok, numeryDok()},         {table::OperacjeKonta, operacjeKonta()},
+            {table::Pozyczki, pozyczki()},           {table::Czlonkowie, czlonkowie()},
+            {table::Wplaty, wplaty()},               {table::Raty, raty()},
+            {table::PrzelewyPliki, przelewyPliki()}, {table::Przelewy, przelewy()}};
 }
 
 } // namespace kzp

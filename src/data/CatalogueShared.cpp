@@ -24,7 +24,9 @@ store::TableStructure Catalogue::kasy()
              text("KodRata", 5), text("KodRataOdsetki", 5), real("Procent"), text("SciezkaDanych", 20),
              boolean("CzyPlace"), smallint("KtoZmienil"), date("DataZamkniecia"), smallint("RokImportu"),
              smallint("McImportu"), text("SciezkaPlac", 30), text("SciezkaKadr", 30), smallint("KiedyInnaRata"),
-             integer("LicznikNRP"), integer("Uzupelniajace")},
+             integer("LicznikNRP"), integer("Uzupelniajace"),
+             // The fund's own bank account, the payer's of its transfers: 26 digits.
+             text("NrRachunku", 26)},
             {}};
 }
 

@@ -102,9 +102,9 @@ bool FundOpening::open()
         return false;
     }
 
-    if (!store::Tables(dm.database()).exists(dm.TNumeryDok.table()))
-        tables.createFundTables(folderPath); // only the numbering counters can be missing here
-    tables.addMissingIndexes(folderPath);
+    // A fund made by an earlier version gets the tables, fields and indexes it lacks (the numbering
+    // counters, the transfer journal, the account numbers).
+    tables.bringUpToDate(folderPath);
     for (store::Cursor* c : {&dm.TNumeryDok, &dm.TOperKonta, &dm.TPozyczki, &dm.TCzlonkowie, &dm.TZyranci,
                              &dm.TPozyczkiRob, &dm.TPozyczki, &dm.TWplatyRob, &dm.TWplaty})
         reopen(*c);

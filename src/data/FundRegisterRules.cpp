@@ -1,6 +1,7 @@
 #include "data/FundRegisterRules.h"
 
 #include "common/Dialogs.h"
+#include "data/AccountNumberField.h"
 #include "common/MakeFolder.h"
 #include "data/FundTables.h"
 #include "data/RuleContext.h"
@@ -68,6 +69,7 @@ FundRegisterRules& FundRegisterRules::install(RuleContext& ctx)
         c.hooks(QLatin1String(amount)).onGetText = [](const store::Field& f, bool) {
             return f.isNull() ? QString() : QString::number(f.asFloat(), 'f', 2).replace('.', ',');
         };
+    installAccountNumberField(c, QStringLiteral("NrRachunku"));
     c.beforeInsert = [rules](Cursor& k) { rules->TKasyBeforeInsert(k); };
     c.beforeEdit = [rules](Cursor& k) { rules->TKasyBeforeEdit(k); };
     c.beforePost = [rules](Cursor& k) { rules->TKasyBeforePost(k); };

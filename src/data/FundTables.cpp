@@ -42,12 +42,31 @@ void FundTables::createFundTables(const QString& folder) const
     tx.commit();
 }
 
-void FundTables::addMissingIndexes(const QString& folder) const
+bool FundTables::bringUpToDate(const QString& folder) const
 {
     const QString path = QDir::cleanPath(QDir(m_db.workDir()).absoluteFilePath(folder));
     const store::Tables tables(m_db);
+    tables.qualified({path, table::Czlonkowie}); // attach before the transaction begins
+    // Nothing is written, not even a transaction begun, when nothing is missing: a fund on a
+    // read-only medium can still be looked at.
+    bool missing = false;
     for (const auto& [name, structure] : Catalogue::fundBaseTables())
-        tables.addMissingIndexes({path, name}, structure);
+        missing = missing || tables.lacksAnyOf({path, name}, structure);
+    if (!missing)
+        return false;
+    bool changed = false;
+    store::Transaction tx(m_db);
+    for (const auto& [name, structure] : Catalogue::fundBaseTables()) {
+        const store::TableRef ref{path, name};
+        if (createMissing(m_db, ref, structure)) {
+            changed = true;
+            continue;
+        }
+        changed = tables.addMissingColumns(ref, structure) || changed;
+        changed = tables.addMissingIndexes(ref, structure) || changed;
+    }
+    tx.commit();
+    return changed;
 }
 
 QString FundTables::firstMissingBaseTable(const QString& folder) const

@@ -18,9 +18,10 @@ public:
 
     // NUMERYDOK, OPERACJEKONTA, POZYCZKI, CZLONKOWIE, WPLATY, RATY.
     void createFundTables(const QString& folder) const;
-    // The indexes of the base tables that a fund made by an earlier version lacks; nothing is
-    // written when none is missing.
-    void addMissingIndexes(const QString& folder) const;
+    // What a fund made by an earlier version lacks of its base tables: the tables themselves, their
+    // fields (added empty at the end, the rows kept) and their indexes, all in one transaction;
+    // nothing is written when nothing is missing. True when anything was added.
+    bool bringUpToDate(const QString& folder) const;
     // The first of the base tables a fund cannot be opened without (OPERACJEKONTA, CZLONKOWIE,
     // POZYCZKI, WPLATY, RATY, in that order) that the folder lacks; empty when all are there.
     QString firstMissingBaseTable(const QString& folder) const;

@@ -1,6 +1,7 @@
 #include "data/MemberRules.h"
 
 #include "common/Dialogs.h"
+#include "data/AccountNumberField.h"
 #include "data/CommonRules.h"
 #include "data/LedgerState.h"
 #include "data/Session.h"
@@ -75,6 +76,7 @@ void install(LedgerState& ledger)
         }
     };
     rules::installTypedDateCheck(m, "DataWpisuDoKasy", rules::InvalidDate::ClearSilently);
+    installAccountNumberField(m, QStringLiteral("NrRachunku"));
     m.beforePost = [l](Cursor& c) { beforePost(*l, c); };
     rules::installMemberPostError(m, ledger.ctx.dialogs);
     m.beforeDelete = [l](Cursor& c) { beforeDelete(*l, c); };
@@ -94,6 +96,7 @@ void uninstall(LedgerState& ledger)
     m.beforeInsert = m.afterInsert = m.beforePost = m.beforeDelete = m.afterDelete = m.afterScroll = nullptr;
     m.onPostError = nullptr;
     m.hooks("DataWpisuDoKasy").onSetText = nullptr;
+    uninstallAccountNumberField(m, QStringLiteral("NrRachunku"));
 }
 
 void searchBySurname(LedgerState& ledger, const QString& text)

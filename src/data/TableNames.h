@@ -28,6 +28,8 @@ inline const QString Wplaty = QStringLiteral("WPLATY");
 inline const QString Raty = QStringLiteral("RATY");
 inline const QString OperacjeKonta = QStringLiteral("OPERACJEKONTA");
 inline const QString NumeryDok = QStringLiteral("NUMERYDOK");
+inline const QString PrzelewyPliki = QStringLiteral("PRZELEWYPLIKI");
+inline const QString Przelewy = QStringLiteral("PRZELEWY");
 
 // The names the per-fund cursors carry while no fund is open (they name no existing table).
 inline const QString PlainCzlonkowie = QStringLiteral("czlonkowie");

@@ -126,6 +126,15 @@ void migrateTo1(Database& db, const QString& administratorPassword)
     addAdministrator(db, administratorPassword);
 }
 
+// Fields the shared tables gained after version 1 (the fund's bank account): added empty to a
+// directory made before them, the rows kept. Writes nothing when none is missing.
+void addMissingFields(Database& db)
+{
+    Tables tables(db);
+    for (const auto& [name, structure] : Catalogue::sharedTables())
+        tables.addMissingColumns(shared(db, name), structure);
+}
+
 } // namespace
 
 namespace {
@@ -177,8 +186,17 @@ void WorkingDirectory::initialise(Database& db, const QString& administratorPass
                                        .arg(db.workDir())
                                        .arg(found)
                                        .arg(SchemaVersion));
-    if (found == SchemaVersion)
+    if (found == SchemaVersion) {
+        bool missing = false;
+        for (const auto& [name, structure] : Catalogue::sharedTables())
+            missing = missing || (Tables(db).exists(shared(db, name)) && Tables(db).lacksAnyOf(shared(db, name), structure));
+        if (!missing)
+            return;
+        store::Transaction tx(db);
+        addMissingFields(db);
+        tx.commit();
         return;
+    }
     // A database without our tables beside fund folders: the shared data was lost, not new.
     if (found == 0 && Tables(db).names(db.workDir()).isEmpty() && hasFundFolders(db.workDir()))
         throw lostSharedData(db.workDir());
@@ -190,6 +208,7 @@ void WorkingDirectory::initialise(Database& db, const QString& administratorPass
     store::Transaction tx(db);
     for (int version = found; version < SchemaVersion; ++version)
         migrations[version]();
+    addMissingFields(db);
     db.exec(QString("PRAGMA main.user_version = %1").arg(SchemaVersion));
     tx.commit();
     db.noteWrite();

@@ -1,5 +1,6 @@
 #include "ledger/MemberPersonalPage.h"
 
+#include "data/AccountNumberField.h"
 #include "data/LedgerRules.h"
 #include "data/RuleContext.h"
 #include "data/TDM.h"
@@ -70,6 +71,11 @@ MemberPersonalPage::MemberPersonalPage(RuleContext& ctx, LedgerRules& rules, QWi
     m_nrLok = new FieldLineEdit(d, this);
     fitChars(m_nrLok, 6);
     m_uwagi = new FieldLineEdit(d, this);
+    m_nrRachunku = new FieldLineEdit(d, this);
+    m_nrRachunku->setObjectName("NrRachunku");
+    m_nrRachunku->setToolTip(QStringLiteral("Rachunek bankowy członka (26 cyfr) - na niego idą wypłaty pożyczek i zwroty "
+                                            "wkładów przelewem; pusty, gdy członek dostaje gotówkę"));
+    fitChars(m_nrRachunku, AccountNumberTypedWidth);
     m_innaKwota = new FieldLineEdit(d, this);
     m_innaKwota->setObjectName("InnaKwotaSkladki");
     fitChars(m_innaKwota, 11);
@@ -109,6 +115,8 @@ MemberPersonalPage::MemberPersonalPage(RuleContext& ctx, LedgerRules& rules, QWi
     who->addLayout(leaving, row++, 1, 1, 3);
     who->addWidget(card::label(QStringLiteral("Uwagi:"), m_uwagi, this), row, 0);
     who->addWidget(m_uwagi, row++, 1, 1, 3);
+    who->addWidget(card::label(QStringLiteral("Nr rachunku:"), m_nrRachunku, this), row, 0);
+    who->addWidget(m_nrRachunku, row++, 1, 1, 3, Qt::AlignLeft);
     who->setColumnStretch(1, 1);
     who->setColumnStretch(3, 1);
     who->setRowStretch(row, 1);
@@ -161,7 +169,7 @@ MemberPersonalPage::MemberPersonalPage(RuleContext& ctx, LedgerRules& rules, QWi
 
     // Tab goes down the form as a clerk fills a new member in.
     QWidget* order[] = {m_nazwisko, m_imie,        m_nrPracownika, m_pracownikWlasny, m_dzial,
-                        m_pesel,    m_nrDowodu,    m_dataWpisu,    m_cancelLeaving,   m_uwagi,
+                        m_pesel,    m_nrDowodu,    m_dataWpisu,    m_cancelLeaving,   m_uwagi,       m_nrRachunku,
                         m_kod,      m_poczta,      m_miejscowosc,  m_ulica,           m_nrDomu,
                         m_nrLok,    m_innaKwota,   m_zawieszenieOd, m_zawieszenieDo};
     for (size_t i = 1; i < std::size(order); ++i)
@@ -202,6 +210,8 @@ void MemberPersonalPage::bind()
     m_nrDomu->bind(m, "NrDomu");
     m_nrLok->bind(m, "NrLok");
     m_uwagi->bind(m, "Uwagi");
+    m_nrRachunku->bind(m, "NrRachunku");
+    m_nrRachunku->setTypedLength(AccountNumberTypedWidth); // typed with spaces and "PL"; stored as 26 digits
     m_innaKwota->bind(m, "InnaKwotaSkladki");
     m_zawieszenieOd->bind(m, "DataZawieszeniaOd");
     m_zawieszenieDo->bind(m, "DataZawieszeniaDo");
@@ -212,7 +222,7 @@ void MemberPersonalPage::unbind()
     for (widgets::FieldLineEdit* e : {m_nrPracownika, static_cast<FieldLineEdit*>(m_dataWpisu),
                                       static_cast<FieldLineEdit*>(m_dataWypisu), m_pesel, m_nrDowodu, m_nazwisko,
                                       m_imie, m_kod, m_poczta, m_miejscowosc, m_ulica, m_nrDomu, m_nrLok, m_uwagi,
-                                      m_innaKwota, static_cast<FieldLineEdit*>(m_zawieszenieOd),
+                                      m_nrRachunku, m_innaKwota, static_cast<FieldLineEdit*>(m_zawieszenieOd),
                                       static_cast<FieldLineEdit*>(m_zawieszenieDo)})
         e->unbind();
     m_pracownikWlasny->unbind();

@@ -38,6 +38,7 @@ public:
     widgets::FieldLookupCombo* dzial() const { return m_dzial; }
     widgets::FieldDateEdit* dataWpisu() const { return m_dataWpisu; }
     widgets::FieldDateEdit* dataWypisu() const { return m_dataWypisu; }
+    widgets::FieldLineEdit* nrRachunku() const { return m_nrRachunku; }
     QToolButton* nextNumberButton() const { return m_nextNumber; }
     QPushButton* cancelLeavingButton() const { return m_cancelLeaving; }
 
@@ -65,6 +66,7 @@ private:
     widgets::FieldLineEdit* m_nrDomu;
     widgets::FieldLineEdit* m_nrLok;
     widgets::FieldLineEdit* m_uwagi;
+    widgets::FieldLineEdit* m_nrRachunku;
     widgets::FieldLineEdit* m_innaKwota;
     widgets::FieldDateEdit* m_zawieszenieOd;
     widgets::FieldDateEdit* m_zawieszenieDo;

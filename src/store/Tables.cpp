@@ -5,6 +5,7 @@
 #include "store/Transaction.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace store {
 
@@ -115,29 +116,87 @@ void Tables::create(const TableRef& table, const TableStructure& structure) cons
     m_db.noteWrite();
 }
 
-bool Tables::addMissingIndexes(const TableRef& table, const TableStructure& structure) const
+namespace {
+
+// What an existing table lacks of a structure: SQL that adds each missing index and each missing
+// field (the fields first), read without writing.
+struct Lacking {
+    QStringList columns;
+    QStringList indexes;
+    QString key; // a missing AutoInc field, which cannot be added to a table that has rows
+};
+
+Lacking lackingOf(Database& db, const QString& schema, const TableRef& table, const TableStructure& structure)
 {
-    const QString schema = m_db.schemaFor(table.folder, false);
-    if (schema.isEmpty() || !exists(table))
-        return false;
-    QStringList missing;
-    Statement known = m_db.prepare("SELECT 1 FROM " + schema + ".sqlite_master WHERE type='index' AND name=?");
+    Lacking lacking;
+    QSet<QString> present;
+    {
+        Statement info = db.prepare(QString("PRAGMA %1.table_info(%2)").arg(schema, quoteIdentifier(table.name)));
+        while (info.step())
+            present.insert(info.text(1).toLower());
+    }
+    for (const FieldDef& f : structure.fields) {
+        if (present.contains(f.name.toLower()))
+            continue;
+        if (f.type == FieldType::AutoInc) {
+            lacking.key = f.name;
+            continue;
+        }
+        lacking.columns << QString("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
+                               .arg(schema, quoteIdentifier(table.name), quoteIdentifier(f.name), declaredType(f));
+    }
+    Statement known = db.prepare("SELECT 1 FROM " + schema + ".sqlite_master WHERE type='index' AND name=?");
     int number = 0;
     for (const IndexDef& index : structure.indexes) {
         ++number;
         known.reset();
         known.bindText(1, indexName(table, number));
         if (!known.step())
-            missing << createIndexSql(schema, table, index, number);
+            lacking.indexes << createIndexSql(schema, table, index, number);
     }
-    known.reset();
-    if (missing.isEmpty())
+    return lacking;
+}
+
+bool runAll(Database& db, const QStringList& statements)
+{
+    if (statements.isEmpty())
         return false;
-    Transaction tx(m_db);
-    for (const QString& sql : std::as_const(missing))
-        m_db.exec(sql);
+    Transaction tx(db);
+    for (const QString& sql : statements)
+        db.exec(sql);
     tx.commit();
+    db.noteWrite();
     return true;
+}
+
+} // namespace
+
+bool Tables::addMissingIndexes(const TableRef& table, const TableStructure& structure) const
+{
+    const QString schema = m_db.schemaFor(table.folder, false);
+    if (schema.isEmpty() || !exists(table))
+        return false;
+    return runAll(m_db, lackingOf(m_db, schema, table, structure).indexes);
+}
+
+bool Tables::addMissingColumns(const TableRef& table, const TableStructure& structure) const
+{
+    const QString schema = m_db.schemaFor(table.folder, false);
+    if (schema.isEmpty() || !exists(table))
+        return false;
+    const Lacking lacking = lackingOf(m_db, schema, table, structure);
+    if (!lacking.key.isEmpty())
+        throw StoreError(1, QString("Tabela %1: brak pola klucza %2").arg(table.name, lacking.key));
+    return runAll(m_db, lacking.columns);
+}
+
+bool Tables::lacksAnyOf(const TableRef& table, const TableStructure& structure) const
+{
+    const QString schema = m_db.schemaFor(table.folder, false);
+    if (schema.isEmpty() || !exists(table))
+        return true;
+    const Lacking lacking = lackingOf(m_db, schema, table, structure);
+    return !lacking.columns.isEmpty() || !lacking.indexes.isEmpty() || !lacking.key.isEmpty();
 }
 
 void Tables::createLike(const TableRef& table, const TableRef& model) const

@@ -6,6 +6,7 @@
 #include "tools/DemoBackups.h"
 #include "tools/DemoClosing.h"
 #include "tools/DemoImport.h"
+#include "tools/DemoTransfers.h"
 
 #include "common/MoneyRounding.h"
 #include "data/FundTables.h"
@@ -347,6 +348,7 @@ DemoSummary makeDemoWorkingDirectory(const QString& workDir, const QDate& today)
     addDemoAccounting(db, today);
     addDemoClosing(db, today);
     addDemoImport(db, dm, today);
+    addDemoTransfers(db, workDir, today);
     makeDemoBackups(workDir, today);
     return summary;
 }

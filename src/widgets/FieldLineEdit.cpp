@@ -18,7 +18,9 @@ void FieldLineEdit::refresh()
         return;
     const store::Field f = m_binding.field();
     const QString shown = m_binding.editText();
-    if (f.isValid() && f.type() == store::FieldType::String && f.size() > 0)
+    if (m_typedLength > 0)
+        setMaxLength(m_typedLength);
+    else if (f.isValid() && f.type() == store::FieldType::String && f.size() > 0)
         setMaxLength(f.size());
     m_shown = shown;
     setText(shown);

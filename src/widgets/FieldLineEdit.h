@@ -19,6 +19,13 @@ public:
     void unbind() { m_binding.unbind(); }
     // Read-only by the window's choice (besides an inactive cursor or a calculated field).
     void setFieldReadOnly(bool readOnly) { m_binding.setReadOnly(readOnly); }
+    // How many characters the editor shows and takes, for a field typed and shown longer than it
+    // is stored (an account number in groups); 0: the field's width.
+    void setTypedLength(int chars)
+    {
+        m_typedLength = chars;
+        refresh();
+    }
 
     bool commit() override;
     FieldBinding& binding() override { return m_binding; }
@@ -35,6 +42,7 @@ private:
 
     QString m_shown;
     bool m_committing = false;
+    int m_typedLength = 0;
 };
 
 } // namespace widgets

@@ -9,6 +9,7 @@
 #include "wiring/StatementCommands.h"
 #include "wiring/MaintenanceCommands.h"
 #include "wiring/TakeoverCommand.h"
+#include "wiring/TransferCommands.h"
 
 namespace kzp {
 
@@ -23,6 +24,7 @@ void wireCommands(TFGlowny& mainWindow, RuleContext& ctx, LedgerRules& rules, Re
     wireTakeoverCommand(mainWindow, ctx, programTakeoverServices(printing));
     wireClosingCommands(mainWindow, ctx, printing);
     wireImportCommands(mainWindow, ctx, printing);
+    wireTransferCommands(mainWindow, ctx, printing);
 }
 
 } // namespace kzp

@@ -99,7 +99,8 @@ TEST_F(MainWindowTest, EveryCommandIsInItsPlaces)
               (QStringList{"Kopiowanie danych", "Kasowanie archiwum", "Usuń dane do roku :"}));
     EXPECT_EQ(menuTexts(m_window->PopupMenu1),
               (QStringList{"Dokumenty księgowe", "Salda i obroty", "Generuj miesięczne potrącenia",
-                           "Odbierz potrącenia z PLAC", "Zamknij miesiąc ", "Anuluj zamknięcie miesiąca"}));
+                           "Odbierz potrącenia z PLAC", "Przelewy - plik dla banku", "Zamknij miesiąc ",
+                           "Anuluj zamknięcie miesiąca"}));
     EXPECT_EQ(menuTexts(m_window->findChild<QMenu*>("Zestawienia")).size(), 8);
 
     // Buttons and menu entries of each command: the count of places, and whether the command is

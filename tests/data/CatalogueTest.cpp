@@ -4,6 +4,7 @@
 #include "data/Catalogue.h"
 #include "data/FundTables.h"
 #include "data/WorkingDirectory.h"
+#include "store/Statement.h"
 #include "store/Tables.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ const QList<TableCase> cases{
      "NazwaKasy:S30 RodzajKasy:S1 Identyfikator:A KwotaWpisowe:F KodWpisowe:S5 KwotaSkladka:F KodSkladka:S5 "
      "KodZwrot:S5 KodRata:S5 KodRataOdsetki:S5 Procent:F SciezkaDanych:S20 CzyPlace:B KtoZmienil:N "
      "DataZamkniecia:D RokImportu:N McImportu:N SciezkaPlac:S30 SciezkaKadr:S30 KiedyInnaRata:N LicznikNRP:I "
-     "Uzupelniajace:I",
+     "Uzupelniajace:I NrRachunku:S26",
      {}},
     {"", "Parametry", "NazwaFirmy:S50 Kod_Pocz:S6 Miejscowosc:S30 Ulica:S30 NrDomu:S6 KatalogArchiwum:S30", {}},
     {"", "Operacje", "Operacja:S2 OpisOperacji:S10", {}},
@@ -61,7 +62,7 @@ const QList<TableCase> cases{
      "IdentyfikatorPracownika:A Nazwisko:S40 Imie:S20 NrPracownika:I PracownikWlasny:B IdentyfikatorDzialu:I "
      "DataWpisuDoKasy:D DataWypisuZKasy:D DataZawieszeniaOd:D DataZawieszeniaDo:D InnaKwotaSkladki:M "
      "KodPocztowy:S6 Poczta:S20 Miejscowosc:S20 Ulica:S20 NrDomu:S5 NrLok:S5 PESEL:S11 NrDowoduOsobistego:S10 "
-     "Uwagi:S50 KtoZmienil:N",
+     "Uwagi:S50 KtoZmienil:N NrRachunku:S26",
      {{"Nazwisko"}, {"NrPracownika"}}},
     {"Kas3", "Pozyczki",
      "IdentyfikatorPracownika:I DataPozyczki:D Identyfikator:A KwotaSaldaStarego:M KwotaPozyczki:M "
@@ -78,6 +79,12 @@ const QList<TableCase> cases{
      {{"IdentyfikatorPozyczki"}, {"IdentyfikatorPozyczki", "Kwota"}, {"DataOperacji"}}},
     {"Kas3", "OperacjeKonta", "Operacja:S2 Id_Konta:I Strona:S2 Forma:S1", {{"Operacja", "Forma"}}},
     {"Kas3", "NumeryDok", "Rok:I Mc:I IdKoduDok:I NrWstawiony:I", {}},
+    {"Kas3", "PrzelewyPliki",
+     "Identyfikator:A NazwaPliku:S250 NazwaPlikuCsv:S250 DataWyslania:D Skrot:S64 Stan:S1 Ilosc:I Kwota:M KtoZmienil:N",
+     {}},
+    {"Kas3", "Przelewy",
+     "Identyfikator:A IdPliku:I Rodzaj:S1 IdPozycji:I IdentyfikatorPracownika:I NrRachunku:S26 Kwota:M Tytul:S140",
+     {{"Rodzaj", "IdPozycji"}, {"IdPliku"}}},
     {"Kas3", "Dok2003",
      "ID:A Rok:N Mc:N NrDokumentu:I IdKoduDokumentu:I DataDokumentu:D Tresc:S60 Status:S1 Blokada:I",
      {{"DataDokumentu", "IdKoduDokumentu", "NrDokumentu"}}},
@@ -114,7 +121,7 @@ TEST_F(CatalogueTest, TablesOfWorkingDirectoryAndFundHaveTheirFieldsAndIndexes)
         EXPECT_EQ(ordering, c.indexes);
     }
     // A fund folder holds only its own tables.
-    EXPECT_EQ(tables.names(QDir(workDir()).filePath("Kas3")).size(), 9);
+    EXPECT_EQ(tables.names(QDir(workDir()).filePath("Kas3")).size(), 11);
 }
 
 TEST_F(CatalogueTest, MakingTablesAgainKeepsTheRowsTheyHold)
@@ -140,6 +147,55 @@ TEST_F(CatalogueTest, YearWithDocumentsButNoEntriesGetsItsEntriesTable)
     EXPECT_TRUE(fund.yearTablesExist("Kas1", 2004));
     EXPECT_TRUE(fund.ensureYearTables("Kas1", 2004));
     EXPECT_TRUE(store::Tables(m_db).exists({folder, "DokPoz2004"}));
+}
+
+// A working directory and a fund made before the bank accounts and the transfer journal: opening
+// them adds the fields and tables, in one go, and keeps every row and value they held.
+TEST_F(CatalogueTest, DataMadeWithoutTheTransferFieldsGetsThemKeepingItsRows)
+{
+    WorkingDirectory::initialise(m_db);
+    const store::Tables tables(m_db);
+    const auto without = [](store::TableStructure s, const QString& field) {
+        s.fields.removeIf([&](const store::FieldDef& f) { return f.name == field; });
+        return s;
+    };
+    // The fund register as it was, with a fund in it.
+    const store::TableRef kasy{workDir(), "kasy"};
+    tables.drop(kasy);
+    tables.create(kasy, without(Catalogue::kasy(), "NrRachunku"));
+    m_db.exec(QString("INSERT INTO %1 (NazwaKasy, RodzajKasy, LicznikNRP) VALUES ('Stara', 'K', 17)").arg(tables.qualified(kasy)));
+    // A fund folder with the old members table and no transfer tables.
+    const QString folder = QDir(workDir()).filePath("Kas1");
+    QDir().mkpath(folder);
+    for (const auto& [name, structure] : Catalogue::fundBaseTables())
+        if (name == "CZLONKOWIE")
+            tables.create({folder, name}, without(structure, "NrRachunku"));
+        else if (!name.startsWith("PRZELEWY"))
+            tables.create({folder, name}, structure);
+    m_db.exec(QString("INSERT INTO %1 (Nazwisko, NrPracownika, PESEL) VALUES ('Nowak', 12, '70010112345')")
+                  .arg(tables.qualified({folder, "CZLONKOWIE"})));
+
+    WorkingDirectory::initialise(m_db); // the next start
+    EXPECT_TRUE(FundTables(m_db).bringUpToDate("Kas1")); // the next opening of the fund
+    EXPECT_FALSE(FundTables(m_db).bringUpToDate("Kas1")); // nothing is missing any more
+
+    EXPECT_EQ(tables.structure(kasy).fields, Catalogue::kasy().fields);
+    EXPECT_EQ(tables.structure({folder, "CZLONKOWIE"}).fields, Catalogue::czlonkowie().fields);
+    for (const QString& name : {QString("PRZELEWY"), QString("PRZELEWYPLIKI")})
+        EXPECT_TRUE(tables.exists({folder, name})) << name.toStdString();
+    store::Statement fund = m_db.prepare(QString("SELECT NazwaKasy, LicznikNRP, NrRachunku FROM %1").arg(tables.qualified(kasy)));
+    ASSERT_TRUE(fund.step());
+    EXPECT_EQ(fund.text(0), "Stara");
+    EXPECT_EQ(fund.int64(1), 17);
+    EXPECT_TRUE(fund.isNull(2));
+    store::Statement member = m_db.prepare(
+        QString("SELECT Nazwisko, NrPracownika, PESEL, NrRachunku FROM %1").arg(tables.qualified({folder, "CZLONKOWIE"})));
+    ASSERT_TRUE(member.step());
+    EXPECT_EQ(member.text(0), "Nowak");
+    EXPECT_EQ(member.int64(1), 12);
+    EXPECT_EQ(member.text(2), "70010112345");
+    EXPECT_TRUE(member.isNull(3));
+    EXPECT_FALSE(member.step());
 }
 
 TEST_F(CatalogueTest, FirstMissingBaseTableFollowsTheOpeningOrder)

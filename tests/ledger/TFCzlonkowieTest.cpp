@@ -1,5 +1,6 @@
 #include "SmallFundFixture.h"
 
+#include "common/BankAccount.h"
 #include "ledger/MemberContributionsPage.h"
 #include "ledger/MemberLoansPage.h"
 #include "ledger/MemberPersonalPage.h"
@@ -534,6 +535,27 @@ TEST_F(MemberCard, TabWalksTheFormAndEnterStartsNothing)
     EXPECT_EQ(QApplication::focusWidget(), window->membersGrid());
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MemberCard, TheAccountNumberIsCheckedWhenTypedAndShownInGroups)
+{
+    openCard();
+    widgets::FieldLineEdit* account = window->personalPage()->nrRachunku();
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(m_dm->TCzlonkowie.locate("IdentyfikatorPracownika", {kowalski}));
+    // Two digits swapped: refused with its reason, nothing taken.
+    account->setFocus();
+    account->selectAll();
+    typeText(account, QStringLiteral("61 1090 1014 0000 0712 1918 2874"));
+    EXPECT_FALSE(account->commit());
+    EXPECT_EQ(m_dialogs.texts(), QStringList{bankAccount::WrongCheck});
+    EXPECT_TRUE(m_dm->TCzlonkowie.field("NrRachunku").isNull());
+
+    type(account, QStringLiteral("PL61 1090 1014 0000 0712 1981 2874"));
+    m_dm->TCzlonkowie.post();
+    EXPECT_EQ(rows("CZLONKOWIE", {"NrRachunku"}, QStringLiteral("IdentyfikatorPracownika = %1").arg(kowalski)),
+              (QList<QVariantList>{{QStringLiteral("61109010140000071219812874")}}));
+    EXPECT_EQ(account->text(), QStringLiteral("61 1090 1014 0000 0712 1981 2874"));
 }
 
 TEST_F(MemberCard, ObliczRatyOnAStoredLoanIsRefused)

@@ -56,6 +56,8 @@ CommandGate MainCommands::gate(Command command)
         return {-1, true, F::Silent};
     case Command::UsunDane:
         return {RightUpdate, true, F::Silent}; // the purge rewrites the fund's ledger
+    case Command::Przelewy:
+        return {RightUpdate, true, F::Silent}; // writing the file marks the fund's payouts sent
     case Command::Kasy:
     case Command::Dzialy:
     case Command::KodyDokumentow:

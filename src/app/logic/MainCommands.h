@@ -14,6 +14,7 @@ enum class Command {
     SaldaObroty,         // balances and turnover
     GenerowaniePotracen, // the month's deductions worksheet
     PotraceniaZPlac,     // import of what payroll withheld
+    Przelewy,            // payouts by bank transfer: the transfer file for the bank
     ZmianaOkresu,        // period change
     Zamknij,             // end of the program
     Z1, Z2, Z3, Z4, Z7,  // member statements

@@ -10,6 +10,7 @@
 #include "data/Session.h"
 #include "data/TDM.h"
 #include "data/UserRules.h"
+#include "transfers/logic/TransferRecovery.h"
 
 namespace kzp {
 
@@ -22,6 +23,7 @@ ProgramRules ProgramRules::install(RuleContext& ctx)
     installUserRules(ctx);
     installDepartmentRules(ctx);
     PayrollExportRecovery::install(ctx);
+    TransferRecovery::install(ctx);
     ProgramRules rules;
     rules.ledger = installLedgerRules(ctx);
     rules.accounting = installAccountingRules(ctx);
