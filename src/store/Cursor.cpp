@@ -383,6 +383,15 @@ void Cursor::loadRows()
              });
 }
 
+bool Cursor::rowStored(qint64 rowid)
+{
+    m_fetch->reset();
+    m_fetch->bindInt(1, rowid);
+    const bool found = m_fetch->step();
+    m_fetch->reset();
+    return found;
+}
+
 Record Cursor::readRow(qint64 rowid)
 {
     Record row;
@@ -557,7 +566,9 @@ void Cursor::refresh()
     if (!m_rowsLoaded || m_pos <= 0) {
         // On the first row (or none): the list stays unread while the first row is the same one.
         loadFirstRow();
-        if (current == 0 || m_lazyFirst == current || m_lazyFirst == 0) {
+        // A cursor on its first row whose row is gone lands on the new first row: known without
+        // reading where every row lies, which on a large table costs far more than the refresh.
+        if (current == 0 || m_lazyFirst == current || m_lazyFirst == 0 || (oldPos <= 0 && !rowStored(current))) {
             setCurrent(m_lazyFirst == 0 ? -1 : 0);
             m_eof = m_bof = m_lazyFirst == 0;
             notifyDataSet();

@@ -198,6 +198,7 @@ private:
     void loadFirstRow();
     void ensureRows() const;
     Record readRow(qint64 rowid);
+    bool rowStored(qint64 rowid);
     void calculate(Record& record);
     void setCurrent(int position);
     // Ends a pending edit, makes the row at the position current and tells whoever follows.

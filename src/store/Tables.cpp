@@ -212,15 +212,18 @@ void Tables::drop(const TableRef& table) const
     m_db.noteWrite();
 }
 
-void Tables::copy(const TableRef& source, const TableRef& target) const
+void Tables::copy(const TableRef& source, const TableRef& target, Indexes indexes) const
 {
-    const TableStructure s = structure(source);
+    TableStructure s = structure(source);
+    if (indexes == Indexes::LeftOut)
+        s.indexes.clear();
     qualified(target); // attach the target's database before the transaction begins
     Transaction tx(m_db);
     drop(target);
     create(target, s);
-    // The target has the source's fields in the source's order and the same indexes, so "SELECT *"
-    // lets SQLite move the rows and index entries over as they are instead of inserting them one by one.
+    // The target has the source's fields in the source's order and the same indexes or none, so
+    // "SELECT *" lets SQLite move the rows and index entries over as they are instead of inserting
+    // them one by one.
     m_db.exec(QString("INSERT INTO %1 SELECT * FROM %2").arg(qualified(target), qualified(source)));
     tx.commit();
 }

@@ -27,7 +27,10 @@ public:
     bool lacksAnyOf(const TableRef& table, const TableStructure& structure) const;
     void drop(const TableRef& table) const;
     // Makes target a copy of source: its structure and all its rows (an existing target is replaced).
-    void copy(const TableRef& source, const TableRef& target) const;
+    // A copy that is only kept, never searched, can leave the indexes out: it is made in less than
+    // half the time and takes half the room.
+    enum class Indexes { Copied, LeftOut };
+    void copy(const TableRef& source, const TableRef& target, Indexes indexes = Indexes::Copied) const;
     TableStructure structure(const TableRef& table) const;
     QStringList names(const QString& folder) const;
     qint64 rowCount(const TableRef& table) const;

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "store/Statement.h"
 #include "store/Transaction.h"
 
 #include <QFile>
@@ -57,6 +58,35 @@ TEST_F(StoreTest, CopyTakesStructureAndRows)
     tables.copy(fund("P"), work("SKOP_P"));
     EXPECT_EQ(tables.structure(work("SKOP_P")), people());
     EXPECT_EQ(tables.rowCount(work("SKOP_P")), 2);
+}
+
+TEST_F(StoreTest, CopyWithoutIndexesKeepsFieldsAndRows)
+{
+    Tables tables(db);
+    tables.create(fund("P"), people());
+    ASSERT_FALSE(people().indexes.isEmpty());
+    Cursor c(db, "P");
+    c.setTable(fund("P"));
+    c.open();
+    addPeople(c, {{"Nowak", 1}, {"Lis", 2}, {"Ćwik", 3}});
+    tables.copy(fund("P"), work("SKOP_P"), Tables::Indexes::LeftOut);
+
+    TableStructure fieldsOnly = people();
+    fieldsOnly.indexes.clear();
+    EXPECT_EQ(tables.structure(work("SKOP_P")), fieldsOnly);
+    const auto content = [&](const TableRef& t) {
+        QList<QVariantList> rows;
+        Statement q = db.prepare("SELECT * FROM " + tables.qualified(t) + " ORDER BY rowid");
+        while (q.step()) {
+            QVariantList row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << q.value(i);
+            rows << row;
+        }
+        return rows;
+    };
+    EXPECT_EQ(content(work("SKOP_P")).size(), 3);
+    EXPECT_EQ(content(work("SKOP_P")), content(fund("P")));
 }
 
 TEST_F(StoreTest, TextLongerThanItsFieldIsCutOnWrite)

@@ -138,7 +138,7 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
     try {
         const LargerPageCache cache(db, db.schemaFor(folder));
         store::Transaction tx(db);
-        // The three copies first; an existing copy is never overwritten.
+        // The three copies first, without indexes; an existing copy is never overwritten.
         bool copied = true;
         for (const QString& name : {table::Pozyczki, table::Raty, table::Wplaty}) {
             const store::TableRef copy{folder, copyName(name, year)};
@@ -146,7 +146,7 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
                 if (tables.exists(copy))
                     copied = false;
                 else
-                    tables.copy({folder, name}, copy);
+                    tables.copy({folder, name}, copy, store::Tables::Indexes::LeftOut);
             } catch (const store::StoreError&) {
                 copied = false;
             }

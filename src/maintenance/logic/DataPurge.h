@@ -16,8 +16,9 @@ struct RuleContext;
 // per remaining loan, the repayments removed ("30", also when they sum to 0). Balances computed
 // afterwards are the balances before, to the grosz.
 //
-// The fund's loans, repayments and contributions tables are first copied to SKOP_<table><year>;
-// those copies mark the year as purged. Copies and purge are one transaction: a failure or a
+// The fund's loans, repayments and contributions tables are first copied to SKOP_<table><year>,
+// every field and row without the indexes: the copies are kept, never searched, and made in less
+// than half the time. Those copies mark the year as purged. Copies and purge are one transaction: a failure or a
 // killed process leaves the fund as it was, without copies, ready to be purged again.
 class DataPurge {
 public:
