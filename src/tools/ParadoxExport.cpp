@@ -4,6 +4,7 @@
 #include "data/TableNames.h"
 #include "legacy/ParadoxWriter.h"
 #include "legacy/Password.h"
+#include "maintenance/logic/TakeoverTables.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -51,22 +51,12 @@ legacy::FieldType legacyType(store::FieldType t)
     return legacy::FieldType::Other;
 }
 
-// The structure of a table of a fund folder, by its name.
-std::optional<store::TableStructure> fundStructure(const QString& name)
+// The structure of one of our tables as the previous program kept it, in the working directory
+// (folder "") or a fund folder; none for a table of ours it did not have.
+std::optional<store::TableStructure> paradoxStructure(const QString& folder, const QString& table)
 {
-    static const QRegularExpression dok(QStringLiteral("^Dok\\d{4}$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dokPoz(QStringLiteral("^DokPoz\\d{4}$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression potr(QStringLiteral("^POTR\\d{5,6}$"), QRegularExpression::CaseInsensitiveOption);
-    if (dok.match(name).hasMatch())
-        return Catalogue::dokumenty();
-    if (dokPoz.match(name).hasMatch())
-        return Catalogue::dokPozycje();
-    if (potr.match(name).hasMatch())
-        return Catalogue::potracenia();
-    for (const auto& [table, structure] : Catalogue::fundBaseTables())
-        if (table.compare(name, Qt::CaseInsensitive) == 0)
-            return structure;
-    return std::nullopt;
+    const std::optional<TakeoverTable> t = TakeoverTables::ofFile(folder, table + QStringLiteral(".db"));
+    return t ? std::optional(t->structure) : std::nullopt;
 }
 
 legacy::Value valueOf(const store::Statement& q, int column, store::FieldType type)
@@ -245,7 +235,12 @@ ExportSummary writeParadoxDirectory(const QString& workDir, const QString& parad
     };
 
     QList<qint64> funds;
-    for (const auto& [table, structure] : Catalogue::sharedTables()) {
+    for (const Catalogue::NamedStructure& shared : Catalogue::sharedTables()) {
+        const QString& table = shared.first;
+        const std::optional<store::TableStructure> kept = paradoxStructure(QString(), table);
+        if (!kept)
+            continue;
+        const store::TableStructure& structure = *kept;
         Rows rows = readRows(db, store::TableRef{db.workDir(), table}, structure);
         if (table == table::Hasla) {
             const int name = columnOf(structure, "NazwaKrotka");
@@ -270,7 +265,7 @@ ExportSummary writeParadoxDirectory(const QString& workDir, const QString& parad
         if (!QDir().mkpath(target))
             throw std::runtime_error(QStringLiteral("Nie można utworzyć folderu %1").arg(target).toStdString());
         for (const QString& table : store::Tables(db).names(folder)) {
-            const std::optional<store::TableStructure> structure = fundStructure(table);
+            const std::optional<store::TableStructure> structure = paradoxStructure(fundFolderName(int(fund)), table);
             if (!structure)
                 continue;
             Rows rows = readRows(db, store::TableRef{folder, table}, *structure);
