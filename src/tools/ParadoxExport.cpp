@@ -135,8 +135,11 @@ int columnOf(const store::TableStructure& s, const char* name)
 
 // Rows that break the books' keys and links, added to the tables of the first fund: the takeover
 // must refuse and list each of them.
-void addBrokenRows(const QString& table, const store::TableStructure& s, Rows& rows, QStringList& said)
+void addBrokenRows(const QString& folder, const QString& table, const store::TableStructure& s, Rows& rows,
+                   QStringList& said)
 {
+    // Named as the takeover's report names the file: "Kas1/RATY.DB".
+    const QString where = folder + QLatin1Char('/') + paradoxFileName(table);
     auto blankRow = [&] { return QList<legacy::Value>(s.fields.size()); };
     if (table.compare(table::Raty, Qt::CaseInsensitive) == 0) {
         QList<legacy::Value> r = blankRow();
@@ -148,7 +151,7 @@ void addBrokenRows(const QString& table, const store::TableStructure& s, Rows& r
         r[columnOf(s, "Kwota")] = 100.0;
         r[columnOf(s, "NrDokumentu")] = QStringLiteral("Spłata bez pożyczki");
         rows.append(r);
-        said << QStringLiteral("RATY.DB: spłata nr %1 pożyczki 999999, której nie ma").arg(id);
+        said << QStringLiteral("%1: spłata nr %2 pożyczki 999999, której nie ma").arg(where).arg(id);
     } else if (table.compare(table::Wplaty, Qt::CaseInsensitive) == 0) {
         QList<legacy::Value> r = rows.isEmpty() ? blankRow() : rows.first();
         const qint64 id = highest(rows, columnOf(s, "Identyfikator")) + 1;
@@ -157,7 +160,7 @@ void addBrokenRows(const QString& table, const store::TableStructure& s, Rows& r
         r[columnOf(s, "DataOperacji")] = qint64(99999999);
         r[columnOf(s, "NrDokumentu")] = QStringLiteral("Data nie jest datą");
         rows.append(r);
-        said << QStringLiteral("WPLATY.DB: wpłata nr %1 z datą, która nie jest datą").arg(id);
+        said << QStringLiteral("%1: wpłata nr %2 z datą, która nie jest datą").arg(where).arg(id);
     } else if (table.compare(table::NumeryDok, Qt::CaseInsensitive) == 0) {
         QList<legacy::Value> r = blankRow();
         if (!rows.isEmpty()) {
@@ -171,7 +174,8 @@ void addBrokenRows(const QString& table, const store::TableStructure& s, Rows& r
         }
         r[columnOf(s, "NrWstawiony")] = qint64(12345);
         rows.append(r);
-        said << QStringLiteral("NUMERYDOK.DB: drugi licznik dla roku %1 i kodu dokumentu %2")
+        said << QStringLiteral("%1: drugi licznik dla roku %2 i kodu dokumentu %3")
+                    .arg(where)
                     .arg(std::get<qint64>(r[columnOf(s, "Rok")]))
                     .arg(std::get<qint64>(r[columnOf(s, "IdKoduDok")]));
     }
@@ -270,7 +274,7 @@ ExportSummary writeParadoxDirectory(const QString& workDir, const QString& parad
                 continue;
             Rows rows = readRows(db, store::TableRef{folder, table}, *structure);
             if (first && options.brokenRows)
-                addBrokenRows(table, *structure, rows, summary.brokenRows);
+                addBrokenRows(fundFolderName(int(fund)), table, *structure, rows, summary.brokenRows);
             put(target, table, *structure, rows);
         }
         first = false;

@@ -87,6 +87,8 @@ TEST_F(LegacyDemoTakeover, TheBrokenRowsAreListedAndStopMakesNothing)
     const QString question = m_dialogs.shown().first().text;
     for (const BrokenRow& b : Broken) {
         SCOPED_TRACE(b.table);
+        // The tool names each row's file as the takeover does.
+        EXPECT_TRUE(s_toolSaid.contains(QStringLiteral("Błędny wiersz: %1: ").arg(QLatin1String(b.table))));
         const TakeoverTableCount* t = count(r, QString::fromLatin1(b.table));
         ASSERT_NE(t, nullptr);
         const auto refusal = std::find_if(r.refusals.cbegin(), r.refusals.cend(),
