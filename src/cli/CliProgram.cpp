@@ -9,6 +9,7 @@
 #include "app/logic/UserList.h"
 #include "common/Calendar.h"
 #include "common/InstanceLock.h"
+#include "data/PasswordHash.h"
 #include "data/RuleContext.h"
 #include "data/Session.h"
 #include "data/TDM.h"
@@ -34,6 +35,12 @@ const QString Caption = QStringLiteral("kzp-cli");
 const QString HelpHint = QStringLiteral("\nPomoc: kzp-cli --help");
 const QString InitialPasswordRefusal =
     QStringLiteral("Użytkownik %1 loguje się hasłem początkowym, które trzeba zmienić przy pierwszym logowaniu.\n"
+                   "kzp-cli nie zmienia haseł: zaloguj się raz w programie kzp i ustaw nowe hasło.");
+// A password brought over from the previous program's users table, where anyone with the folder
+// could read it.
+const QString CarriedOverPasswordRefusal =
+    QStringLiteral("Hasło użytkownika %1 przeniesiono z poprzedniego programu, który trzymał hasła jawnie; "
+                   "trzeba je zastąpić nowym przy pierwszym logowaniu w programie kzp.\n"
                    "kzp-cli nie zmienia haseł: zaloguj się raz w programie kzp i ustaw nowe hasło.");
 
 void print(std::FILE* out, const QString& text)
@@ -80,7 +87,9 @@ QString argumentError(const CliCommand& command, CliOptions& options)
         // From the folder the program was started in, whatever folder the work moves to.
         options.values.insert(QStringLiteral("plik"), QDir::current().absoluteFilePath(file));
     }
-    if (options.user.isEmpty())
+    // A command that runs without logging in (on a folder that is not a working directory yet) needs
+    // no user.
+    if (options.user.isEmpty() && !command.runAlone)
         return QStringLiteral("Podaj użytkownika: --uzytkownik <nazwa krótka>.");
     return QString();
 }
@@ -161,7 +170,10 @@ int execute(CliOptions& options, CliDialogs& dialogs, QJsonObject& result)
         if (!UserList::login(ctx, options.user, password, date) || !session.hasRight(RightActive))
             return ExitRefused;
         if (UserList::mustChoosePassword(password, session.currentUser))
-            return refuse(InitialPasswordRefusal.arg(options.user), ExitRefused);
+            return refuse((PasswordHash::mustReplace(session.currentUser.haslo) ? CarriedOverPasswordRefusal
+                                                                                  : InitialPasswordRefusal)
+                              .arg(options.user),
+                          ExitRefused);
         dm.openSharedCursors();
         dm.TKasy.first();
 
@@ -218,7 +230,8 @@ QString CliProgram::helpText()
         "  kzp-cli [--katalog <katalog roboczy>] --uzytkownik <nazwa krótka> <polecenie> [opcje]\n\n"
         "Hasło: zmienna środowiska KZP_HASLO albo pierwszy wiersz pliku --haslo-plik <plik>\n"
         "(nigdy w wierszu poleceń). Logowanie, uprawnienia i blokada katalogu jak w programie kzp;\n"
-        "użytkownik z hasłem początkowym musi je najpierw zmienić w programie kzp.\n\n"
+        "użytkownik z hasłem początkowym albo przeniesionym z poprzedniego programu musi je najpierw\n"
+        "zmienić w programie kzp.\n\n"
         "Opcje ogólne:\n"
         "  --katalog <folder>     katalog roboczy z danymi (domyślnie bieżący folder)\n"
         "  --uzytkownik <nazwa>   nazwa krótka użytkownika\n"

@@ -4,6 +4,7 @@
 #include "data/TableNames.h"
 #include "legacy/ParadoxWriter.h"
 #include "legacy/Password.h"
+#include "maintenance/logic/TakeoverTables.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Tables.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -51,22 +51,12 @@ legacy::FieldType legacyType(store::FieldType t)
     return legacy::FieldType::Other;
 }
 
-// The structure of a table of a fund folder, by its name.
-std::optional<store::TableStructure> fundStructure(const QString& name)
+// The structure of one of our tables as the previous program kept it, in the working directory
+// (folder "") or a fund folder; none for a table of ours it did not have.
+std::optional<store::TableStructure> paradoxStructure(const QString& folder, const QString& table)
 {
-    static const QRegularExpression dok(QStringLiteral("^Dok\\d{4}$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dokPoz(QStringLiteral("^DokPoz\\d{4}$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression potr(QStringLiteral("^POTR\\d{5,6}$"), QRegularExpression::CaseInsensitiveOption);
-    if (dok.match(name).hasMatch())
-        return Catalogue::dokumenty();
-    if (dokPoz.match(name).hasMatch())
-        return Catalogue::dokPozycje();
-    if (potr.match(name).hasMatch())
-        return Catalogue::potracenia();
-    for (const auto& [table, structure] : Catalogue::fundBaseTables())
-        if (table.compare(name, Qt::CaseInsensitive) == 0)
-            return structure;
-    return std::nullopt;
+    const std::optional<TakeoverTable> t = TakeoverTables::ofFile(folder, table + QStringLiteral(".db"));
+    return t ? std::optional(t->structure) : std::nullopt;
 }
 
 legacy::Value valueOf(const store::Statement& q, int column, store::FieldType type)
@@ -145,8 +135,11 @@ int columnOf(const store::TableStructure& s, const char* name)
 
 // Rows that break the books' keys and links, added to the tables of the first fund: the takeover
 // must refuse and list each of them.
-void addBrokenRows(const QString& table, const store::TableStructure& s, Rows& rows, QStringList& said)
+void addBrokenRows(const QString& folder, const QString& table, const store::TableStructure& s, Rows& rows,
+                   QStringList& said)
 {
+    // Named as the takeover's report names the file: "Kas1/RATY.DB".
+    const QString where = folder + QLatin1Char('/') + paradoxFileName(table);
     auto blankRow = [&] { return QList<legacy::Value>(s.fields.size()); };
     if (table.compare(table::Raty, Qt::CaseInsensitive) == 0) {
         QList<legacy::Value> r = blankRow();
@@ -158,7 +151,7 @@ void addBrokenRows(const QString& table, const store::TableStructure& s, Rows& r
         r[columnOf(s, "Kwota")] = 100.0;
         r[columnOf(s, "NrDokumentu")] = QStringLiteral("Spłata bez pożyczki");
         rows.append(r);
-        said << QStringLiteral("RATY.DB: spłata nr %1 pożyczki 999999, której nie ma").arg(id);
+        said << QStringLiteral("%1: spłata nr %2 pożyczki 999999, której nie ma").arg(where).arg(id);
     } else if (table.compare(table::Wplaty, Qt::CaseInsensitive) == 0) {
         QList<legacy::Value> r = rows.isEmpty() ? blankRow() : rows.first();
         const qint64 id = highest(rows, columnOf(s, "Identyfikator")) + 1;
@@ -167,7 +160,7 @@ void addBrokenRows(const QString& table, const store::TableStructure& s, Rows& r
         r[columnOf(s, "DataOperacji")] = qint64(99999999);
         r[columnOf(s, "NrDokumentu")] = QStringLiteral("Data nie jest datą");
         rows.append(r);
-        said << QStringLiteral("WPLATY.DB: wpłata nr %1 z datą, która nie jest datą").arg(id);
+        said << QStringLiteral("%1: wpłata nr %2 z datą, która nie jest datą").arg(where).arg(id);
     } else if (table.compare(table::NumeryDok, Qt::CaseInsensitive) == 0) {
         QList<legacy::Value> r = blankRow();
         if (!rows.isEmpty()) {
@@ -181,7 +174,8 @@ void addBrokenRows(const QString& table, const store::TableStructure& s, Rows& r
         }
         r[columnOf(s, "NrWstawiony")] = qint64(12345);
         rows.append(r);
-        said << QStringLiteral("NUMERYDOK.DB: drugi licznik dla roku %1 i kodu dokumentu %2")
+        said << QStringLiteral("%1: drugi licznik dla roku %2 i kodu dokumentu %3")
+                    .arg(where)
                     .arg(std::get<qint64>(r[columnOf(s, "Rok")]))
                     .arg(std::get<qint64>(r[columnOf(s, "IdKoduDok")]));
     }
@@ -245,7 +239,12 @@ ExportSummary writeParadoxDirectory(const QString& workDir, const QString& parad
     };
 
     QList<qint64> funds;
-    for (const auto& [table, structure] : Catalogue::sharedTables()) {
+    for (const Catalogue::NamedStructure& shared : Catalogue::sharedTables()) {
+        const QString& table = shared.first;
+        const std::optional<store::TableStructure> kept = paradoxStructure(QString(), table);
+        if (!kept)
+            continue;
+        const store::TableStructure& structure = *kept;
         Rows rows = readRows(db, store::TableRef{db.workDir(), table}, structure);
         if (table == table::Hasla) {
             const int name = columnOf(structure, "NazwaKrotka");
@@ -270,12 +269,12 @@ ExportSummary writeParadoxDirectory(const QString& workDir, const QString& parad
         if (!QDir().mkpath(target))
             throw std::runtime_error(QStringLiteral("Nie można utworzyć folderu %1").arg(target).toStdString());
         for (const QString& table : store::Tables(db).names(folder)) {
-            const std::optional<store::TableStructure> structure = fundStructure(table);
+            const std::optional<store::TableStructure> structure = paradoxStructure(fundFolderName(int(fund)), table);
             if (!structure)
                 continue;
             Rows rows = readRows(db, store::TableRef{folder, table}, *structure);
             if (first && options.brokenRows)
-                addBrokenRows(table, *structure, rows, summary.brokenRows);
+                addBrokenRows(fundFolderName(int(fund)), table, *structure, rows, summary.brokenRows);
             put(target, table, *structure, rows);
         }
         first = false;

@@ -1,7 +1,6 @@
 // The demo's working directory written as the previous program's Paradox tables and taken over:
 // every table comes back row for row with its identifiers, and the statements Z1 and F1 print the
 // same figures from both directories, and a month runs on the new one.
-#include "DemoParadox.h"
 #include "NewDirectoryRows.h"
 
 #include "data/PasswordHash.h"
@@ -11,6 +10,7 @@
 #include "store/Tables.h"
 #include "support/ScriptedDialogs.h"
 #include "tools/DemoData.h"
+#include "tools/ParadoxExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,14 +68,21 @@ QString statement(const QString& workDir, const QString& code, int fund, const Q
 TEST(TakeoverRoundTrip, TheDemoComesBackRowForRowPrintsTheSameStatementsAndRunsAMonth)
 {
     QTemporaryDir place;
-    const QString demoDir = place.filePath("demo"), paradox = place.filePath("paradox"), taken = place.filePath("nowy");
+    const QString demoDir = place.filePath("demo"), paradoxDir = place.filePath("paradox"), taken = place.filePath("nowy");
     demo::makeDemoWorkingDirectory(demoDir, QDate(2026, 12, 11));
-    const QStringList written = writeAsParadox(demoDir, paradox);
-    ASSERT_FALSE(written.isEmpty());
-    ASSERT_FALSE(written[0].startsWith('!')) << written[0].toStdString();
+    // The tables written, as "folder/name" ("name" for the working directory's own).
+    QStringList written, files;
+    paradox::ExportOptions options;
+    for (const demo::DemoLogin& login : demo::demoLogins())
+        options.passwords.insert(login.shortName, login.password);
+    options.progress = [&](const QString& file) {
+        files << file;
+        written << file.left(file.lastIndexOf('.'));
+    };
+    ASSERT_NO_THROW(paradox::writeParadoxDirectory(demoDir, paradoxDir, options));
 
     ScriptedDialogs dialogs;
-    legacy::ParadoxDirectory source(paradox);
+    legacy::ParadoxDirectory source(paradoxDir);
     const TakeoverResult r = Takeover(dialogs).run(source, taken, Takeover::WithoutRefused::No);
     ASSERT_TRUE(r.succeeded) << r.message.toStdString();
     EXPECT_TRUE(r.refusals.isEmpty());
@@ -83,20 +90,17 @@ TEST(TakeoverRoundTrip, TheDemoComesBackRowForRowPrintsTheSameStatementsAndRunsA
     for (const FundControlFigures& fund : r.funds)
         EXPECT_TRUE(fund.equal()) << fund.fundName.toStdString();
 
-    // Every table the program keeps, with its identifiers, whatever else the demo's folders hold.
-    QStringList ours;
-    {
-        store::Database db;
-        db.open(taken);
-        const store::Tables tables(db);
-        for (const QString& t : written) {
-            const QString folder = t.contains('/') ? QDir(taken).filePath(t.section('/', 0, 0)) : taken;
-            if (tables.exists({folder, t.section('/', -1)}))
-                ours << t;
-        }
-    }
-    EXPECT_GT(ours.size(), 20);
-    EXPECT_EQ(rowsOfTables(taken, ours), rowsOfTables(demoDir, ours));
+    // The takeover reads every file written, and nothing is written that it would pass over.
+    QStringList read;
+    for (const TakeoverTableCount& t : r.tables)
+        read << t.table;
+    read.sort();
+    files.sort();
+    EXPECT_EQ(read.join(QLatin1Char(' ')).toStdString(), files.join(QLatin1Char(' ')).toStdString());
+
+    // Every table written is carried over, every row with its identifiers.
+    EXPECT_GT(written.size(), 20);
+    EXPECT_EQ(rowsOfTables(taken, written), rowsOfTables(demoDir, written));
     EXPECT_EQ(rowsOf(taken).value(0), "ok");
 
     // The clerk who carried her password over has chosen it again.

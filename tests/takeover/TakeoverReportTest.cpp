@@ -51,6 +51,40 @@ TEST(TakeoverReport, MarksEveryFigureThatDiffers)
     EXPECT_TRUE(text.contains("Brak: przeniesiono wszystkie wiersze."));
 }
 
+TEST(TakeoverReport, APageThatGoesOnWithAListRepeatsItsHeadingAndColumnTitles)
+{
+    TakeoverResult r;
+    r.message = "Dane przeniesiono";
+    for (int i = 1; i <= 80; ++i)
+        r.tables.append({QStringLiteral("Kas3/POTR2003%1.DB").arg(i), 1, 1, 0});
+    FundControlFigures fund{3, "KZP", {}};
+    for (int i = 1; i <= 80; ++i)
+        fund.figures.append({QStringLiteral("Rok %1, konto 131: saldo Wn").arg(1950 + i), 1.0, 1.0, true});
+    r.funds.append(fund);
+    const QStringList pages = reportText(r).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 3);
+    int tablePages = 0, figurePages = 0;
+    for (int p = 1; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        // Under the page header: the list's heading, its column titles and a rule, then its rows.
+        const QStringList lines = pages[p].split('\n', Qt::SkipEmptyParts).mid(1);
+        ASSERT_GE(lines.size(), 4);
+        if (lines[3].contains("POTR")) {
+            ++tablePages;
+            EXPECT_EQ(lines[0].trimmed(), "Tabele (cd.)");
+            EXPECT_EQ(lines[1].trimmed(), "Tabela Odczytane Zapisane Odrzucone");
+        } else if (lines[3].contains("saldo Wn")) {
+            ++figurePages;
+            EXPECT_EQ(lines[0].trimmed(), "Liczby kontrolne kasy KZP (Kas3) (cd.)");
+            EXPECT_EQ(lines[1].trimmed(), "Liczba kontrolna Paradox Nowe dane Wynik");
+        }
+    }
+    EXPECT_GE(tablePages, 1);
+    EXPECT_GE(figurePages, 1);
+    // The first page begins with the report's title, not with a repeated heading.
+    EXPECT_FALSE(pages[0].contains("(cd.)"));
+}
+
 } // namespace
 
 } // namespace kzp::test

@@ -108,6 +108,11 @@ TEST(ParadoxExport, EveryRowOfTheDemoReadsBackFromTheParadoxTables)
         legacy::TableHeader header;
         const QString asked = (relative + QStringLiteral(".db")).toLower();
         SCOPED_TRACE(relative.toStdString());
+        // The transfer files are our own: the previous program never had such tables.
+        if (ref.name == table::Przelewy || ref.name == table::PrzelewyPliki) {
+            EXPECT_TRUE(legacy::ParadoxDirectory(books.theirs.path()).locate(asked).isEmpty());
+            continue;
+        }
         ASSERT_FALSE(legacy::ParadoxDirectory(books.theirs.path()).locate(asked).isEmpty());
         const QList<QList<legacy::Value>> got = books.read(asked, &header);
 

@@ -47,7 +47,54 @@ QList<SharedTable> sharedTables()
             {table::StrWydrukPoz, Catalogue::strWydrukPoz(), {}, K::Plain}};
 }
 
+QList<SharedTable> fundBaseTables()
+{
+    using K = TakeoverKind;
+    return {{table::Czlonkowie, Catalogue::czlonkowie(), {"IdentyfikatorPracownika"}, K::Members},
+            {table::Pozyczki, Catalogue::pozyczki(), {"Identyfikator", "IdentyfikatorPracownika"}, K::Loans},
+            {table::Wplaty, Catalogue::wplaty(), {"Identyfikator", "IdentyfikatorPracownika"}, K::Contributions},
+            {table::Raty, Catalogue::raty(), {"Identyfikator", "IdentyfikatorPozyczki"}, K::Repayments},
+            {table::OperacjeKonta, Catalogue::operacjeKonta(), {"Operacja", "Id_Konta"}, K::AccountMap},
+            {table::NumeryDok, Catalogue::numeryDok(), {"Rok", "IdKoduDok"}, K::Counters}};
+}
+
+// A year's journal or a month's deductions, by the file's name.
+std::optional<TakeoverTable> yearOrMonthTable(const QString& folder, const QString& file)
+{
+    using K = TakeoverKind;
+    static const QRegularExpression documents(QStringLiteral("^Dok(\\d{4})\\.db$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entries(QStringLiteral("^DokPoz(\\d{4})\\.db$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression deductions(QStringLiteral("^POTR(\\d{4})(1[0-2]|[1-9])\\.db$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = documents.match(file); m.hasMatch()) {
+        const int year = m.captured(1).toInt();
+        return TakeoverTable{joined(folder, file), folder, dokTableName(year), Catalogue::dokumenty(), {"ID"},
+                             K::Documents, year};
+    }
+    if (const auto m = entries.match(file); m.hasMatch()) {
+        const int year = m.captured(1).toInt();
+        return TakeoverTable{joined(folder, file), folder, dokPozTableName(year), Catalogue::dokPozycje(),
+                             {"Id", "IdDokumentu", "IdKonta"}, K::Entries, year};
+    }
+    if (const auto m = deductions.match(file); m.hasMatch()) {
+        const int year = m.captured(1).toInt(), month = m.captured(2).toInt();
+        return TakeoverTable{joined(folder, file), folder, potrTableName(year, month), Catalogue::potracenia(),
+                             {"Identyfikator", "IdentyfikatorPracownika"}, K::Deductions, year, month};
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<TakeoverTable> TakeoverTables::ofFile(const QString& folder, const QString& file)
+{
+    for (const SharedTable& t : folder.isEmpty() ? sharedTables() : fundBaseTables())
+        if (!findFile({file}, t.name).isEmpty())
+            return TakeoverTable{joined(folder, file), folder, t.name, t.structure, t.keys, t.kind};
+    return folder.isEmpty() ? std::nullopt : yearOrMonthTable(folder, file);
+}
 
 QString TakeoverTables::shared(const legacy::Source& source, QList<TakeoverTable>& out)
 {
@@ -69,42 +116,17 @@ QString TakeoverTables::ofFund(const legacy::Source& source, const QString& fold
 {
     using K = TakeoverKind;
     const QStringList files = source.tables(folder);
-    const QList<SharedTable> base{
-        {table::Czlonkowie, Catalogue::czlonkowie(), {"IdentyfikatorPracownika"}, K::Members},
-        {table::Pozyczki, Catalogue::pozyczki(), {"Identyfikator", "IdentyfikatorPracownika"}, K::Loans},
-        {table::Wplaty, Catalogue::wplaty(), {"Identyfikator", "IdentyfikatorPracownika"}, K::Contributions},
-        {table::Raty, Catalogue::raty(), {"Identyfikator", "IdentyfikatorPozyczki"}, K::Repayments},
-        {table::OperacjeKonta, Catalogue::operacjeKonta(), {"Operacja", "Id_Konta"}, K::AccountMap},
-        {table::NumeryDok, Catalogue::numeryDok(), {"Rok", "IdKoduDok"}, K::Counters}};
-    for (const SharedTable& t : base) {
+    for (const SharedTable& t : fundBaseTables()) {
         const QString file = findFile(files, t.name);
         if (file.isEmpty())
             return QStringLiteral("Brak zbioru : %1/%2.DB !!!").arg(folder, t.name);
         out.append({joined(folder, file), folder, t.name, t.structure, t.keys, t.kind});
     }
 
-    static const QRegularExpression documents(QStringLiteral("^Dok(\\d{4})\\.db$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression entries(QStringLiteral("^DokPoz(\\d{4})\\.db$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression deductions(QStringLiteral("^POTR(\\d{4})(1[0-2]|[1-9])\\.db$"),
-                                               QRegularExpression::CaseInsensitiveOption);
     QList<TakeoverTable> years, months;
-    for (const QString& file : files) {
-        if (const auto m = documents.match(file); m.hasMatch()) {
-            const int year = m.captured(1).toInt();
-            years.append({joined(folder, file), folder, dokTableName(year), Catalogue::dokumenty(), {"ID"},
-                          K::Documents, year});
-        } else if (const auto m = entries.match(file); m.hasMatch()) {
-            const int year = m.captured(1).toInt();
-            years.append({joined(folder, file), folder, dokPozTableName(year), Catalogue::dokPozycje(),
-                          {"Id", "IdDokumentu", "IdKonta"}, K::Entries, year});
-        } else if (const auto m = deductions.match(file); m.hasMatch()) {
-            const int year = m.captured(1).toInt(), month = m.captured(2).toInt();
-            months.append({joined(folder, file), folder, potrTableName(year, month), Catalogue::potracenia(),
-                           {"Identyfikator", "IdentyfikatorPracownika"}, K::Deductions, year, month});
-        }
-    }
+    for (const QString& file : files)
+        if (const std::optional<TakeoverTable> t = yearOrMonthTable(folder, file))
+            (t->kind == K::Deductions ? months : years).append(*t);
     // A year's documents before its entries; months in calendar order.
     std::sort(years.begin(), years.end(), [](const TakeoverTable& a, const TakeoverTable& b) {
         return a.year != b.year ? a.year < b.year : a.kind == K::Documents && b.kind == K::Entries;

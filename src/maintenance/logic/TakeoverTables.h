@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kzp {
 
 // What a table of the previous program holds, for the checks of its rows' links.
@@ -38,6 +40,10 @@ public:
     // The tables of a fund folder: its base tables (a missing one is the message answered), the
     // accounting pair of every year and the deductions table of every month it holds.
     static QString ofFund(const legacy::Source& source, const QString& folder, QList<TakeoverTable>& out);
+    // The table of ours a file of the previous program goes into, by the file's name in any letter
+    // case: "kasy.db" in the working directory (folder ""), "RATY.DB" or "Dok2003.DB" in the fund
+    // folder named. None for a file the previous program did not keep there.
+    static std::optional<TakeoverTable> ofFile(const QString& folder, const QString& file);
 };
 
 } // namespace kzp

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QDir>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace kzp {
 
 namespace {
@@ -53,6 +56,26 @@ struct State {
     qsizetype current = -1;
     Line::Kind kind() const { return lines[current].kind; }
     QString cell(int i) const { return lines[current].cells.value(i); }
+    // Whether the line about to print goes on with a list begun above it (on an earlier page when
+    // asked at the top of one).
+    bool continues() const
+    {
+        return current >= 0 && current < lines.size()
+               && (kind() == Line::Table || kind() == Line::Refusal || kind() == Line::Figure);
+    }
+    // The nearest line of that kind above the current one.
+    const Line* above(std::initializer_list<Line::Kind> kinds) const
+    {
+        for (qsizetype i = qMin(current, lines.size() - 1); i >= 0; --i)
+            if (std::find(kinds.begin(), kinds.end(), lines[i].kind) != kinds.end())
+                return &lines[i];
+        return nullptr;
+    }
+    bool listOf(Line::Kind columns) const
+    {
+        const Line* l = above({Line::ColumnsTables, Line::ColumnsRefusals, Line::ColumnsFigures});
+        return continues() && l && l->kind == columns;
+    }
 };
 
 struct Column {
@@ -63,10 +86,14 @@ struct Column {
 };
 
 // A column header band printed for the `heading` lines and a band of the columns' cells printed for
-// the `row` lines.
-void addColumns(report::Band& detail, const std::shared_ptr<State>& state, Line::Kind heading, Line::Kind row,
-                double width, const QList<Column>& columns)
+// the `row` lines; the same titles on the band `continued` at the top of a page the list goes on on.
+void addColumns(report::Band& detail, report::Band& continued, const std::shared_ptr<State>& state,
+                Line::Kind heading, Line::Kind row, double width, const QList<Column>& columns)
 {
+    for (const Column& c : columns)
+        continued.addField({c.x, 6, c.width, 5}, [state, heading, title = c.title] {
+            return state->listOf(heading) ? title : QString();
+        }, c.alignment).asText().bold();
     report::Band& header = detail.addChild(6);
     header.beforePrint = [state, heading] { return state->kind() == heading; };
     report::Band& cells = detail.addChild(5);
@@ -108,6 +135,15 @@ std::unique_ptr<report::Report> makeTakeoverReport(const TakeoverResult& result,
         .asText();
     title.addLabel({0, 19, width, 5}, result.message).asText().bold();
 
+    // A page that goes on with a list repeats its heading and its column titles.
+    report::Band& continued = report->columnHeader(12);
+    continued.beforePrint = [state] { return state->continues(); };
+    continued.addField({0, 0, width, 6}, [state] {
+        const Line* heading = state->above({Line::Heading});
+        return heading ? heading->cells.value(0) + QStringLiteral(" (cd.)") : QString();
+    }).asText().bold();
+    continued.addHLine(11.5, 0, width);
+
     report::Band& detail = report->detail(0);
     detail.beforePrint = [] { return false; };
     const auto of = [state](Line::Kind kind) { return [state, kind] { return state->kind() == kind; }; };
@@ -119,16 +155,16 @@ std::unique_ptr<report::Report> makeTakeoverReport(const TakeoverResult& result,
     heading.addField({0, 3, width, 6}, cell(0)).bold().size(11);
 
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    addColumns(detail, state, Line::ColumnsTables, Line::Table, width,
+    addColumns(detail, continued, state, Line::ColumnsTables, Line::Table, width,
                {{0, 90, QStringLiteral("Tabela"), left},
                 {90, 30, QStringLiteral("Odczytane"), right},
                 {120, 30, QStringLiteral("Zapisane"), right},
                 {150, width - 150, QStringLiteral("Odrzucone"), right}});
-    addColumns(detail, state, Line::ColumnsRefusals, Line::Refusal, width,
+    addColumns(detail, continued, state, Line::ColumnsRefusals, Line::Refusal, width,
                {{0, 45, QStringLiteral("Tabela"), left},
                 {45, 20, QStringLiteral("Wiersz"), right},
                 {70, width - 70, QStringLiteral("Powód"), left, true}});
-    addColumns(detail, state, Line::ColumnsFigures, Line::Figure, width,
+    addColumns(detail, continued, state, Line::ColumnsFigures, Line::Figure, width,
                {{0, 90, QStringLiteral("Liczba kontrolna"), left},
                 {90, 30, QStringLiteral("Paradox"), right},
                 {120, 30, QStringLiteral("Nowe dane"), right},
