@@ -3,6 +3,8 @@
 // marked sent once, or no file is there and nothing is marked.
 #include "TransferFixture.h"
 
+#include "backup/faults/FaultInjection.h"
+
 #include "data/FundOpening.h"
 #include "data/TableNames.h"
 #include "support/CrashChild.h"
@@ -14,6 +16,8 @@
 #include "store/Tables.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 
 namespace kzp::test {
@@ -146,6 +150,47 @@ TEST_F(TransferCrashTest, KilledAtRandomMomentsTheFileAndTheMarksAgree)
     }
     // Both outcomes are allowed; the stage test above proves each of them is reached.
     EXPECT_EQ(written + absent, 12);
+}
+
+TEST_F(TransferCrashTest, AKillOrAFullDiskAtEveryWriteAndSyncLeavesFileAndMarksAgreeing)
+{
+    // The fund as it stands before the writing, copied afresh for every run.
+    m_dm.reset();
+    m_db.close();
+    QTemporaryDir pristine;
+    copyTree(m_dir.path(), pristine.path());
+    const QString file = m_dir.filePath(QStringLiteral("przelewy.pli"));
+    auto restore = [&] {
+        m_dm.reset();
+        m_db.close();
+        QDir dir(m_dir.path());
+        for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            QFileInfo(dir.filePath(entry)).isDir() ? QDir(dir.filePath(entry)).removeRecursively()
+                                                   : QFile::remove(dir.filePath(entry));
+        copyTree(pristine.path(), m_dir.path());
+    };
+
+    const FaultRun counting = runFaultChild({m_dir.path(), file}, m_dir.path(), 0, "kill");
+    ASSERT_EQ(counting.exitCode, 0);
+    ASSERT_GT(counting.operations, 5);
+    EXPECT_TRUE(settleAndCheck(file, "without a fault"));
+
+    int written = 0, absent = 0;
+    for (const QString mode : {"kill", "full"})
+        for (long at = 1; at <= counting.operations; ++at) {
+            restore();
+            const FaultRun run = runFaultChild({m_dir.path(), file}, m_dir.path(), at, mode);
+            const std::string where = mode.toStdString() + " at operation " + std::to_string(at) + " (" +
+                                      run.hit.toStdString() + ")";
+            if (mode == "kill")
+                EXPECT_TRUE(run.killed) << where;
+            else
+                EXPECT_FALSE(run.killed) << where;
+            settleAndCheck(file, where.c_str()) ? ++written : ++absent;
+        }
+    // A fault before the file got its name leaves none; one after it leaves the whole file, marked.
+    EXPECT_GT(written, 0);
+    EXPECT_GT(absent, 0);
 }
 
 } // namespace
