@@ -129,6 +129,8 @@ bool ParadoxTableWriter::write(const QString& path, const QList<Field>& fields, 
     const QString memoPath = memoPathOf(path);
     const QString memoTemporary = memoPath + QLatin1String(".tmp");
     const QByteArray tableName = QFileInfo(path).completeBaseName().toLatin1();
+    // pxlib takes every numeric header value as a float; a code page number (1250) is exact there.
+    // No amount is ever passed this way: money goes into the records as 8-byte doubles.
     bool ok = PX_create_fp(doc, pxFields, int(fields.size()), stream, pxfFileTypNonIndexDB) == 0
               && PX_set_parameter(doc, "tablename", tableName.constData()) == 0
               && PX_set_value(doc, "codepage", float(options.codePage)) == 0;
