@@ -14,7 +14,7 @@
 #include "store/Statement.h"
 #include "store/Tables.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -104,7 +104,7 @@ BENCHMARK(Z1ToXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     bench::takeFundSizeArguments(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::ledgerFund();

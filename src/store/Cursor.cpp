@@ -140,6 +140,10 @@ void Cursor::setCondition(const QString& where, const QVariantList& params)
 
 int Cursor::fieldIndex(const QString& name) const
 {
+    // Most callers spell a field as its table does: found without building a lower-case copy.
+    const auto asNamed = m_fieldIndexAsNamed.constFind(name);
+    if (asNamed != m_fieldIndexAsNamed.cend())
+        return asNamed.value();
     return m_fieldIndex.value(name.toLower(), -1);
 }
 
@@ -231,9 +235,11 @@ void Cursor::buildFields()
     m_dataFieldCount = int(m_fields.size());
     m_fields.append(m_extraFields);
     m_fieldIndex.clear();
+    m_fieldIndexAsNamed.clear();
     m_fieldHooks.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
         m_fieldIndex.insert(m_fields[i].name.toLower(), i);
+        m_fieldIndexAsNamed.insert(m_fields[i].name, i);
         const auto hook = m_hooks.find(m_fields[i].name.toLower());
         m_fieldHooks.append(hook == m_hooks.end() ? nullptr : hook.value().get());
     }
@@ -248,8 +254,9 @@ void Cursor::buildFields()
 
 // --- SQL ----------------------------------------------------------------------------------
 
-QString Cursor::selectSql(bool allColumns) const
+QString Cursor::selectSql(bool allColumns, Direction direction) const
 {
+    const QString descending = direction == Direction::Backward ? QStringLiteral(" DESC") : QString();
     QStringList cols{"rowid"};
     if (allColumns)
         for (int i = 0; i < m_dataFieldCount; ++i)
@@ -260,8 +267,9 @@ QString Cursor::selectSql(bool allColumns) const
         sql += " WHERE " + where;
     QStringList order;
     for (int pos : m_indexFieldPos)
-        order << quoteIdentifier(m_fields[pos].name) + (isTextType(m_fields[pos].type) ? " COLLATE PL" : "");
-    order << "rowid";
+        order << quoteIdentifier(m_fields[pos].name) + (isTextType(m_fields[pos].type) ? " COLLATE PL" : "") +
+                     descending;
+    order << "rowid" + descending;
     return sql + " ORDER BY " + order.join(", ");
 }
 
@@ -301,6 +309,7 @@ void Cursor::ensureRows() const
         return;
     auto* self = const_cast<Cursor*>(this);
     self->loadRows();
+    m_positionUnknown = false;
     // Rows stored since the first one was read may come before it.
     if (m_pos >= 0 && m_current.rowid != 0 && m_state != State::Insert) {
         const int pos = positionOf(m_current.rowid);
@@ -344,8 +353,61 @@ void scanRows(Statement& q, Record* row, const QList<Cursor::FieldInfo>& fields,
 
 } // namespace
 
+// Lends a cursor's kept statement for one run, prepared anew when its text changed. A nested run of
+// the same query (a filter that reloads its own cursor) gets a statement of its own.
+class Cursor::ListQueryUse {
+public:
+    ListQueryUse(const Database& db, ListQuery& kept, const QString& sql) : m_kept(kept)
+    {
+        if (kept.inUse) {
+            m_own = std::make_unique<Statement>(db.prepare(sql));
+            m_statement = m_own.get();
+            return;
+        }
+        if (!kept.statement || kept.statement->sql() != sql)
+            kept.statement = std::make_unique<Statement>(db.prepare(sql));
+        kept.statement->reset();
+        kept.statement->clearBindings();
+        kept.inUse = true;
+        m_statement = kept.statement.get();
+    }
+    ~ListQueryUse()
+    {
+        if (m_own)
+            return;
+        m_statement->reset();
+        m_kept.inUse = false;
+    }
+    ListQueryUse(const ListQueryUse&) = delete;
+    ListQueryUse& operator=(const ListQueryUse&) = delete;
+    Statement& operator*() const { return *m_statement; }
+
+private:
+    ListQuery& m_kept;
+    std::unique_ptr<Statement> m_own;
+    Statement* m_statement = nullptr;
+};
+
+void Cursor::forgetListQueries()
+{
+    for (ListQuery* kept : {&m_listQuery, &m_firstQuery, &m_lastQuery})
+        if (!kept->inUse)
+            kept->statement.reset();
+}
+
+qint64 Cursor::lastRowId()
+{
+    if (m_rangeEmpty)
+        return 0;
+    const ListQueryUse use(m_db, m_lastQuery, selectSql(false, Direction::Backward) + QStringLiteral(" LIMIT 1"));
+    Statement& q = *use;
+    bindWhere(q, 1);
+    return q.step() ? q.int64(0) : 0;
+}
+
 void Cursor::loadFirstRow()
 {
+    m_positionUnknown = false;
     m_rows.clear();
     m_positionsValid = false;
     m_lazyFirst = 0;
@@ -353,7 +415,8 @@ void Cursor::loadFirstRow()
     if (m_rangeEmpty)
         return;
     const bool filtering = filteringRowByRow();
-    Statement q = m_db.prepare(selectSql(filtering) + (filtering ? QString() : QStringLiteral(" LIMIT 1")));
+    const ListQueryUse use(m_db, m_firstQuery, selectSql(filtering) + (filtering ? QString() : QStringLiteral(" LIMIT 1")));
+    Statement& q = *use;
     bindWhere(q, 1);
     // With a filter: the rows up to the first one it lets through.
     Record row;
@@ -366,6 +429,7 @@ void Cursor::loadFirstRow()
 
 void Cursor::loadRows()
 {
+    m_positionUnknown = false;
     m_rows.clear();
     m_rowsLoaded = true;
     m_lazyFirst = 0;
@@ -373,7 +437,8 @@ void Cursor::loadRows()
     if (m_rangeEmpty)
         return;
     const bool filtering = filteringRowByRow();
-    Statement q = m_db.prepare(selectSql(filtering));
+    const ListQueryUse use(m_db, m_listQuery, selectSql(filtering));
+    Statement& q = *use;
     bindWhere(q, 1);
     Record row;
     scanRows(q, filtering ? &row : nullptr, m_fields, m_dataFieldCount, m_active, [this] { return m_filter(*this); },
@@ -497,6 +562,7 @@ void Cursor::open()
         keyCols << quoteIdentifier(m_fields[pos].name);
     m_fetchKey = std::make_unique<Statement>(
         m_db.prepare(QString("SELECT %1 FROM %2 WHERE rowid = ?").arg(keyCols.join(", "), m_qualified)));
+    forgetListQueries();
     m_state = State::Browse;
     m_modified = false;
     if (m_master) {
@@ -539,6 +605,7 @@ void Cursor::close()
     m_state = State::Inactive;
     m_fetch.reset();
     m_fetchKey.reset();
+    forgetListQueries();
     m_lookups.clear();
     m_rows.clear();
     m_rowsLoaded = true;
@@ -561,6 +628,8 @@ void Cursor::refresh()
     if (!isOpen())
         return;
     checkBrowseMode();
+    if (m_positionUnknown)
+        ensureRows();
     const qint64 current = m_current.rowid;
     const int oldPos = m_pos;
     if (!m_rowsLoaded || m_pos <= 0) {
@@ -603,6 +672,7 @@ void Cursor::refreshRecord()
 
 void Cursor::setCurrent(int position)
 {
+    m_positionUnknown = false;
     if (!m_rowsLoaded && position > 0)
         ensureRows();
     m_pos = position;
@@ -670,12 +740,29 @@ void Cursor::first()
 void Cursor::last()
 {
     const ReadTransaction reading(m_db);
-    ensureRows();
     settleDetails();
     checkBrowseMode();
-    setCurrent(int(m_rows.size()) - 1);
-    m_eof = true;
-    m_bof = m_rows.isEmpty();
+    if (!m_rowsLoaded && !filteringRowByRow()) {
+        // The last row alone: a detail that follows its master to the newest row reads no list.
+        const qint64 lastRow = lastRowId();
+        if (lastRow == 0 || lastRow == m_lazyFirst) {
+            setCurrent(lastRow == 0 ? -1 : 0);
+        } else {
+            m_current = readRow(lastRow);
+            m_pos = 0;
+            m_positionUnknown = true;
+            for (Cursor* detail : std::as_const(m_details))
+                if (!controlsDisabled())
+                    detail->masterChanged();
+        }
+        m_eof = true;
+        m_bof = lastRow == 0;
+    } else {
+        ensureRows();
+        setCurrent(int(m_rows.size()) - 1);
+        m_eof = true;
+        m_bof = m_rows.isEmpty();
+    }
     if (afterScroll)
         afterScroll(*this);
     notifyRecord();
@@ -817,10 +904,12 @@ void Cursor::masterChanged()
     checkBrowseMode();
     m_rangeValues = values;
     m_rangeEmpty = empty;
-    loadRows();
-    setCurrent(m_rows.isEmpty() ? -1 : 0);
+    // The first row alone: a walk over the master reads no detail's list of rows unless
+    // something moves through it.
+    loadFirstRow();
+    setCurrent(isEmpty() ? -1 : 0);
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = isEmpty();
     if (afterScroll)
         afterScroll(*this);
     notifyDataSet();

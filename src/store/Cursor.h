@@ -116,7 +116,12 @@ public:
         return int(m_rows.size());
     }
     // Position of the current record from 0; -1 when there is none.
-    int recNo() const { return m_pos; }
+    int recNo() const
+    {
+        if (m_positionUnknown)
+            ensureRows();
+        return m_pos;
+    }
     void setRecNo(int position);
     Bookmark bookmark() const { return m_current.rowid; }
     bool bookmarkValid(Bookmark bookmark) const;
@@ -187,7 +192,8 @@ private:
     bool isCalculating() const { return m_calculating; }
 
     void buildFields();
-    QString selectSql(bool allColumns) const;
+    enum class Direction { Forward, Backward };
+    QString selectSql(bool allColumns, Direction direction = Direction::Forward) const;
     // A filter without an SQL form is asked row by row.
     bool filteringRowByRow() const;
     QString whereSql() const;
@@ -196,6 +202,8 @@ private:
     // An opened cursor knows only its first row until something needs the others (a count, a
     // move, a search): a table of hundreds of thousands of rows opens at once.
     void loadFirstRow();
+    // The id of the last row in the cursor's order without reading the list; 0 when there is none.
+    qint64 lastRowId();
     void ensureRows() const;
     Record readRow(qint64 rowid);
     bool rowStored(qint64 rowid);
@@ -224,7 +232,8 @@ private:
     QList<FieldInfo> m_extraFields; // calculated and look-up definitions
     QHash<QString, std::shared_ptr<FieldHooks>> m_hooks;
     QList<FieldInfo> m_fields;
-    QHash<QString, int> m_fieldIndex;
+    QHash<QString, int> m_fieldIndex;        // by lower-case name
+    QHash<QString, int> m_fieldIndexAsNamed; // by the name as the table spells it
     QList<FieldHooks*> m_fieldHooks;
     int m_dataFieldCount = 0;
     int m_autoIncField = -1;
@@ -252,9 +261,23 @@ private:
     QHash<int, LookupQuery> m_lookups;
     std::unique_ptr<Statement> m_fetch;
     std::unique_ptr<Statement> m_fetchKey;
+    // The row list's and the first row's SELECT, kept prepared while their text stays the same: a
+    // detail reads them at every move of its master.
+    struct ListQuery {
+        std::unique_ptr<Statement> statement;
+        bool inUse = false;
+    };
+    ListQuery m_listQuery;
+    ListQuery m_firstQuery;
+    ListQuery m_lastQuery;
+    class ListQueryUse;
+    void forgetListQueries();
     mutable QVector<qint64> m_rows;
     mutable bool m_rowsLoaded = true;
     qint64 m_lazyFirst = 0; // while the rows are not loaded: the first row's id, 0 when none
+    // The current row was reached by last() before the list was read: m_pos stands in until the
+    // list is read, which puts the row at its place.
+    mutable bool m_positionUnknown = false;
     mutable QHash<qint64, int> m_positions; // built on demand
     mutable bool m_positionsValid = false;
     int m_pos = -1;

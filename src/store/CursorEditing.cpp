@@ -25,6 +25,8 @@ void Cursor::insert()
         beforeInsert(*this);
     // The rules have had their say about open details; what is still open is stored now.
     settleDetails();
+    if (m_positionUnknown)
+        ensureRows();
     m_saved = m_current;
     m_savedPos = m_pos;
     m_current = Record();
@@ -78,6 +80,8 @@ void Cursor::edit()
         refresh();
         throw StoreError(1, QString("Rekord tabeli %1 został usunięty").arg(m_name));
     }
+    if (m_positionUnknown)
+        ensureRows();
     m_saved = m_current;
     m_savedPos = m_pos;
     m_state = State::Edit;

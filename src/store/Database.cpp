@@ -19,6 +19,7 @@ int polishCollation(void*, int lengthA, const void* a, int lengthB, const void* 
 }
 
 constexpr int MaxAttached = 8; // SQLite's build here allows 10
+constexpr qint64 MappedBytes = qint64(1) << 30; // address space only; the system shares the pages
 
 } // namespace
 
@@ -82,7 +83,16 @@ void Database::open(const QString& workDir)
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
+    mapForReading("main");
     m_schemas.insert(m_workDir, "main");
+}
+
+// Pages are read through a memory map instead of a read call each: walks over a large fund's
+// ledger spend most of their time fetching pages the system already holds. Writing still goes
+// through the journal as before.
+void Database::mapForReading(const QString& schema)
+{
+    exec(QString("PRAGMA %1.mmap_size=%2").arg(schema).arg(MappedBytes));
 }
 
 int Database::applicationId(const QString& schema) const
@@ -190,6 +200,7 @@ QString Database::schemaFor(const QString& folder, bool create)
         exec(QString("PRAGMA %1.journal_mode=DELETE").arg(schema));
         exec(QString("PRAGMA %1.synchronous=FULL").arg(schema));
     }
+    mapForReading(schema);
     m_schemas.insert(key, schema);
     m_attachOrder.append(key);
     return schema;

@@ -61,6 +61,7 @@ private:
     QString canonical(const QString& folder) const;
     // Refuses the schema's database unless it carries `mark`; an empty one without a mark gets it.
     void checkMark(const QString& schema, int mark, const QString& path);
+    void mapForReading(const QString& schema);
 
     sqlite3* m_db = nullptr;
     QString m_workDir;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 using namespace store;
 
 namespace {
@@ -245,5 +247,82 @@ TEST_F(MasterDetailTest, CalculatedFieldsFollowAValueWhileItIsTyped)
     changed.clear();
     members.setValue("Nazwisko", "Nowak"); // the calculated value stays the same: no word of it
     EXPECT_FALSE(changed.contains(members.fieldIndex("Podwojna")));
+    members.cancel();
+}
+
+// A detail that follows its master to its newest row reads only that row; whatever is done next
+// must find the row at its true place, as if the whole list had been read.
+TEST_F(MasterDetailTest, DetailSentToItsLastRowBehavesAsIfItsListWereRead)
+{
+    members.open();
+    payments.open();
+    addPeople(members, {{"Kowalski", 1}, {"Nowak", 2}});
+    members.findKey({"Kowalski"});
+    for (double amount : {10, 20, 30, 40})
+        pay(amount);
+    members.findKey({"Nowak"});
+    pay(7);
+
+    const auto toNewestOfKowalski = [&] {
+        members.findKey({"Nowak"});
+        members.findKey({"Kowalski"});
+        payments.last();
+    };
+    const auto amounts = [&] {
+        QList<double> seen;
+        for (payments.first(); !payments.eof(); payments.next())
+            seen << payments.field("Kwota").asFloat();
+        return seen;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        double expectedAmount;
+        int expectedRecNo;
+    };
+    const QList<Case> cases{
+        {"stays", [] {}, 40, 3},
+        {"prior", [&] { payments.prior(); }, 30, 2},
+        {"next at the end", [&] { payments.next(); }, 40, 3},
+        {"first", [&] { payments.first(); }, 10, 0},
+        {"moveBy back", [&] { payments.moveBy(-2); }, 20, 1},
+        {"insert cancelled", [&] {
+             payments.append();
+             payments.cancel();
+         }, 40, 3},
+        {"edited", [&] {
+             payments.edit();
+             payments.setValue("Kwota", 45.0);
+             payments.post();
+         }, 45, 3},
+        {"refreshed", [&] { payments.refresh(); }, 45, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        toNewestOfKowalski();
+        EXPECT_TRUE(payments.eof());
+        EXPECT_EQ(payments.field("Kwota").asFloat(), 40.0 + (QString(c.what) == "refreshed" ? 5 : 0));
+        c.act();
+        EXPECT_EQ(payments.field("Kwota").asFloat(), c.expectedAmount);
+        EXPECT_EQ(payments.recNo(), c.expectedRecNo);
+        EXPECT_EQ(payments.recordCount(), 4);
+    }
+
+    // Removing the newest row lands on the one before it.
+    toNewestOfKowalski();
+    payments.remove();
+    EXPECT_EQ(payments.field("Kwota").asFloat(), 30.0);
+    EXPECT_EQ(payments.recNo(), 2);
+    EXPECT_EQ(amounts(), (QList<double>{10, 20, 30}));
+
+    // A member with one row, and a member with none.
+    members.findKey({"Nowak"});
+    payments.last();
+    EXPECT_EQ(payments.field("Kwota").asFloat(), 7.0);
+    EXPECT_EQ(payments.recNo(), 0);
+    members.append();
+    payments.last();
+    EXPECT_TRUE(payments.isEmpty());
+    EXPECT_EQ(payments.recNo(), -1);
     members.cancel();
 }
