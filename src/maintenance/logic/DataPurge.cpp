@@ -19,6 +19,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace kzp {
 
 namespace {
@@ -45,34 +47,38 @@ private:
     bool m_previous;
 };
 
-// The purge changes a good part of the fund's ledger in one transaction. With the usual page cache
-// the changed pages would be spilled to the file, each spill behind a sync of the journal, long
-// before the commit; a larger cache for the purge's length keeps them until the commit writes them once.
-class LargerPageCache {
+// A setting of the fund's database changed for the purge's length and put back afterwards.
+class PragmaForThePurge {
 public:
-    LargerPageCache(store::Database& db, const QString& schema) : m_db(db), m_schema(schema)
+    PragmaForThePurge(store::Database& db, const QString& schema, const QString& pragma, qint64 value)
+        : m_db(db), m_statement("PRAGMA " + schema + '.' + pragma)
     {
-        store::Statement q = db.prepare("PRAGMA " + schema + ".cache_size");
+        store::Statement q = db.prepare(m_statement);
         if (q.step())
             m_previous = q.int64(0);
-        db.exec("PRAGMA " + schema + ".cache_size = " + QString::number(-LargeCacheKiB));
+        db.exec(m_statement + " = " + QString::number(value));
     }
-    ~LargerPageCache()
+    ~PragmaForThePurge()
     {
         try {
-            m_db.exec("PRAGMA " + m_schema + ".cache_size = " + QString::number(m_previous));
+            if (m_previous)
+                m_db.exec(m_statement + " = " + QString::number(*m_previous));
         } catch (const store::StoreError&) {
         }
     }
-    LargerPageCache(const LargerPageCache&) = delete;
-    LargerPageCache& operator=(const LargerPageCache&) = delete;
+    PragmaForThePurge(const PragmaForThePurge&) = delete;
+    PragmaForThePurge& operator=(const PragmaForThePurge&) = delete;
 
 private:
-    static constexpr qint64 LargeCacheKiB = 256 * 1024;
     store::Database& m_db;
-    QString m_schema;
-    qint64 m_previous = -2000;
+    QString m_statement;
+    std::optional<qint64> m_previous;
 };
+
+// The purge changes a good part of the fund's ledger in one transaction. With the usual page cache
+// the changed pages would be spilled to the file, each spill behind a sync of the journal, long
+// before the commit; a larger cache for the purge's length keeps them until the commit writes them once.
+constexpr qint64 PurgeCacheKiB = 256 * 1024;
 
 // The members as the members list shows them, in its order.
 QList<int> visibleMembers(store::Cursor& members)
@@ -136,7 +142,11 @@ DataPurge::Result DataPurge::run(int year, const QDate& today)
     BatchModeGuard batch(m_ctx.batch.dataPurge);
     QString error;
     try {
-        const LargerPageCache cache(db, db.schemaFor(folder));
+        const QString schema = db.schemaFor(folder);
+        const PragmaForThePurge cache(db, schema, QStringLiteral("cache_size"), -PurgeCacheKiB);
+        // The removed rows stay whole in the safety copies, so blanking them where they lay would
+        // only cost the purge another write of every page they leave.
+        const PragmaForThePurge noBlanking(db, schema, QStringLiteral("secure_delete"), 0);
         store::Transaction tx(db);
         // The three copies first, without indexes; an existing copy is never overwritten.
         bool copied = true;
