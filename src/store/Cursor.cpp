@@ -742,9 +742,11 @@ void Cursor::last()
     const ReadTransaction reading(m_db);
     settleDetails();
     checkBrowseMode();
-    if (!m_rowsLoaded && !filteringRowByRow()) {
-        // The last row alone: a detail that follows its master to the newest row reads no list.
-        const qint64 lastRow = lastRowId();
+    // The last row alone: a detail that follows its master to the newest row reads no list. When
+    // the ends read now disagree with the first row read before (another cursor stored or removed
+    // rows meanwhile), the list is read after all.
+    const qint64 lastRow = !m_rowsLoaded && !filteringRowByRow() ? lastRowId() : -1;
+    if (lastRow >= 0 && (lastRow == 0) == (m_lazyFirst == 0)) {
         if (lastRow == 0 || lastRow == m_lazyFirst) {
             setCurrent(lastRow == 0 ? -1 : 0);
         } else {

@@ -315,6 +315,23 @@ TEST_F(MasterDetailTest, DetailSentToItsLastRowBehavesAsIfItsListWereRead)
     EXPECT_EQ(payments.recNo(), 2);
     EXPECT_EQ(amounts(), (QList<double>{10, 20, 30}));
 
+    // Rows stored by another cursor after the detail read its first row count as well.
+    Cursor elsewhere(db, "TWplatyRob");
+    elsewhere.setTable(fund("WPLATY"));
+    elsewhere.open();
+    members.append();
+    members.setValue("Nazwisko", "Zieliński");
+    members.post();
+    ASSERT_TRUE(payments.isEmpty());
+    elsewhere.append();
+    elsewhere.setValue("IdentyfikatorPracownika", members.field("Id").asInt());
+    elsewhere.setValue("Kwota", 3.0);
+    elsewhere.post();
+    payments.last();
+    EXPECT_FALSE(payments.isEmpty());
+    EXPECT_EQ(payments.field("Kwota").asFloat(), 3.0);
+    EXPECT_EQ(payments.recNo(), 0);
+
     // A member with one row, and a member with none.
     members.findKey({"Nowak"});
     payments.last();
