@@ -74,6 +74,9 @@ QString OnlineBackup::integrityCheck(const QString& file)
 {
     try {
         Connection db(file, SQLITE_OPEN_READONLY, 5000);
+        // The check looks every index entry up in its table, page after page at random: through a
+        // memory map, not a read call for each page.
+        sqlite3_exec(db.handle(), "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
         sqlite3_stmt* q = nullptr;
         if (sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check(20)", -1, &q, nullptr) != SQLITE_OK)
             return db.error();
