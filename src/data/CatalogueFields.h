@@ -22,7 +22,5 @@ inline FieldDef memo(const QString& n) { return {n, FieldType::Memo, 0}; }
 
 // An ordering index over "A;B;C".
 inline IndexDef orderBy(const QString& fields) { return {store::splitFieldList(fields), false, QString()}; }
-// The place of an index no longer kept.
-inline IndexDef retiredIndex() { return {}; }
 
 } // namespace kzp::catalogue_fields

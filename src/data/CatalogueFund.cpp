@@ -39,11 +39,10 @@ store::TableStructure Catalogue::wplaty()
     return {{integer("IdentyfikatorPracownika"), autoInc("Identyfikator"), date("DataOperacji"),
              text("Operacja", 2), text("NrDokumentu", 20), money("Kwota"), text("Status", 1),
              smallint("KtoZmienil"), text("Forma", 1)},
-            // The second index holds everything a member's balance sums read, so they never touch the rows,
-            // and serves the member's list as well: the first one, on the member alone, only cost every
-            // write its upkeep. The third serves the month's work (registration, import, posting, purge)
-            // by date.
-            {retiredIndex(), orderBy("IdentyfikatorPracownika;Operacja;Kwota"), orderBy("DataOperacji")}};
+            // The second index holds everything a member's balance sums read, so they never touch the rows;
+            // the third serves the month's work (registration, import, posting, purge) by date.
+            {orderBy("IdentyfikatorPracownika"), orderBy("IdentyfikatorPracownika;Operacja;Kwota"),
+             orderBy("DataOperacji")}};
 }
 
 store::TableStructure Catalogue::raty()
@@ -51,9 +50,9 @@ store::TableStructure Catalogue::raty()
     return {{integer("IdentyfikatorPozyczki"), autoInc("Identyfikator"), date("DataOperacji"), text("Operacja", 2),
              text("NrDokumentu", 20), money("Kwota"), text("Status", 1), smallint("KtoZmienil"),
              text("Forma", 1)},
-            // The second index holds everything a loan's balance reads and serves the loan's list (the first,
-            // on the loan alone, is retired); the third serves the month's work by date.
-            {retiredIndex(), orderBy("IdentyfikatorPozyczki;Kwota"), orderBy("DataOperacji")}};
+            // The second index holds everything a loan's balance reads; the third serves the month's work
+            // by date.
+            {orderBy("IdentyfikatorPozyczki"), orderBy("IdentyfikatorPozyczki;Kwota"), orderBy("DataOperacji")}};
 }
 
 store::TableStructure Catalogue::operacjeKonta()

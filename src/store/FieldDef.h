@@ -18,15 +18,11 @@ struct FieldDef {
     bool operator==(const FieldDef&) const = default;
 };
 
-// Indexes are named by their place in the structure. One with no fields is retired: its place
-// stays taken, so the indexes after it keep their names, and a database that still holds it drops
-// it when brought up to date.
 struct IndexDef {
     QStringList fields;
     bool unique = false;
     QString where; // a partial unique key: only rows matching this SQL condition take part
 
-    bool retired() const { return fields.isEmpty(); }
     bool operator==(const IndexDef&) const = default;
 };
 

@@ -111,8 +111,7 @@ void Tables::create(const TableRef& table, const TableStructure& structure) cons
     const QString schema = m_db.schemaFor(table.folder);
     int number = 0;
     for (const IndexDef& index : structure.indexes)
-        if (++number, !index.retired())
-            m_db.exec(createIndexSql(schema, table, index, number));
+        m_db.exec(createIndexSql(schema, table, index, ++number));
     tx.commit();
     m_db.noteWrite();
 }
@@ -120,10 +119,10 @@ void Tables::create(const TableRef& table, const TableStructure& structure) cons
 namespace {
 
 // What an existing table lacks of a structure: SQL that adds each missing index and each missing
-// field (the fields first) and drops each retired index it still has, read without writing.
+// field (the fields first), read without writing.
 struct Lacking {
     QStringList columns;
-    QStringList indexes; // created or dropped
+    QStringList indexes;
     QString key; // a missing AutoInc field, which cannot be added to a table that has rows
 };
 
@@ -152,10 +151,7 @@ Lacking lackingOf(Database& db, const QString& schema, const TableRef& table, co
         ++number;
         known.reset();
         known.bindText(1, indexName(table, number));
-        const bool present = known.step();
-        if (index.retired() && present)
-            lacking.indexes << QString("DROP INDEX %1.%2").arg(schema, quoteIdentifier(indexName(table, number)));
-        else if (!index.retired() && !present)
+        if (!known.step())
             lacking.indexes << createIndexSql(schema, table, index, number);
     }
     return lacking;

@@ -89,48 +89,6 @@ TEST_F(StoreTest, CopyWithoutIndexesKeepsFieldsAndRows)
     EXPECT_EQ(content(work("SKOP_P")), content(fund("P")));
 }
 
-// An index given up keeps its place in the structure, so the later ones keep their names; an older
-// database loses it when brought up to date, and a new table never gets it.
-TEST_F(StoreTest, ARetiredIndexIsDroppedFromAnOlderTableAndTheOthersKeepTheirNames)
-{
-    const QList<FieldDef> fields{{"Id", FieldType::AutoInc, 0}, {"Member", FieldType::Integer, 0},
-                                 {"Amount", FieldType::Money, 0}, {"Day", FieldType::Date, 0}};
-    const TableStructure older{fields, {{{"Member"}, false, {}}, {{"Member", "Amount"}, false, {}}, {{"Day"}, false, {}}}};
-    const TableStructure newer{fields, {IndexDef{}, {{"Member", "Amount"}, false, {}}, {{"Day"}, false, {}}}};
-    const auto indexes = [&](const TableRef& t) {
-        QStringList found;
-        Statement q = db.prepare("SELECT name, sql FROM " + db.schemaFor(t.folder) +
-                                 ".sqlite_master WHERE type = 'index' AND tbl_name = ? ORDER BY name");
-        q.bindText(1, t.name);
-        while (q.step())
-            found << q.text(0) + ": " + q.text(1).section(" ON ", 1);
-        return found;
-    };
-    Tables tables(db);
-    tables.create(fund("OLD"), older);
-    Cursor c(db, "OLD");
-    c.setTable(fund("OLD"));
-    c.open();
-    c.append();
-    c.setValue("Member", 7);
-    c.setValue("Amount", 12.5);
-    c.post();
-    c.close();
-
-    EXPECT_TRUE(tables.lacksAnyOf(fund("OLD"), newer));
-    EXPECT_TRUE(tables.addMissingIndexes(fund("OLD"), newer));
-    const QStringList kept{"old__ix2: \"OLD\" (\"Member\", \"Amount\")", "old__ix3: \"OLD\" (\"Day\")"};
-    EXPECT_EQ(indexes(fund("OLD")), kept);
-    EXPECT_FALSE(tables.lacksAnyOf(fund("OLD"), newer));
-    EXPECT_FALSE(tables.addMissingIndexes(fund("OLD"), newer)); // nothing more to do, nothing written
-    EXPECT_EQ(tables.rowCount(fund("OLD")), 1);
-
-    tables.create(fund("NEW"), newer);
-    EXPECT_EQ(indexes(fund("NEW")), (QStringList{"new__ix2: \"NEW\" (\"Member\", \"Amount\")",
-                                                 "new__ix3: \"NEW\" (\"Day\")"}));
-    EXPECT_FALSE(tables.lacksAnyOf(fund("NEW"), newer));
-}
-
 TEST_F(StoreTest, TextLongerThanItsFieldIsCutOnWrite)
 {
     Tables(db).create(fund("P"), people());
