@@ -261,8 +261,8 @@ private:
     QHash<int, LookupQuery> m_lookups;
     std::unique_ptr<Statement> m_fetch;
     std::unique_ptr<Statement> m_fetchKey;
-    // The row list's and the first row's SELECT, kept prepared while their text stays the same: a
-    // detail reads them at every move of its master.
+    // The SELECTs of the row list, the first row and the last row, kept prepared while their text
+    // stays the same: a detail runs them at every move of its master.
     struct ListQuery {
         std::unique_ptr<Statement> statement;
         bool inUse = false;
