@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <sqlite3.h>
 
 namespace store {
@@ -20,6 +21,16 @@ int polishCollation(void*, int lengthA, const void* a, int lengthB, const void* 
 
 constexpr int MaxAttached = 8; // SQLite's build here allows 10
 constexpr qint64 MappedBytes = qint64(1) << 30; // address space only; the system shares the pages
+
+// Whether a folder lies on a disk of this machine rather than on a network share.
+bool onLocalDisk(const QString& folder)
+{
+    const QByteArray type = QStorageInfo(folder).fileSystemType().toLower();
+    for (const char* network : {"nfs", "cifs", "smb", "fuse", "9p", "afs", "ceph", "gluster"})
+        if (type.startsWith(network))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -83,13 +94,15 @@ void Database::open(const QString& workDir)
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
-    mapForReading("main");
+    if (onLocalDisk(m_workDir))
+        mapForReading("main");
     m_schemas.insert(m_workDir, "main");
 }
 
 // Pages are read through a memory map instead of a read call each: walks over a large fund's
 // ledger spend most of their time fetching pages the system already holds. Writing still goes
-// through the journal as before.
+// through the journal as before. Only on a local disk: a mapped page that cannot be read (a network
+// share gone) stops the program with a signal, where a read call reports an error to the clerk.
 void Database::mapForReading(const QString& schema)
 {
     exec(QString("PRAGMA %1.mmap_size=%2").arg(schema).arg(MappedBytes));
@@ -200,7 +213,8 @@ QString Database::schemaFor(const QString& folder, bool create)
         exec(QString("PRAGMA %1.journal_mode=DELETE").arg(schema));
         exec(QString("PRAGMA %1.synchronous=FULL").arg(schema));
     }
-    mapForReading(schema);
+    if (onLocalDisk(key))
+        mapForReading(schema);
     m_schemas.insert(key, schema);
     m_attachOrder.append(key);
     return schema;
