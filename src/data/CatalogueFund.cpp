@@ -39,10 +39,10 @@ store::TableStructure Catalogue::wplaty()
     return {{integer("IdentyfikatorPracownika"), autoInc("Identyfikator"), date("DataOperacji"),
              text("Operacja", 2), text("NrDokumentu", 20), money("Kwota"), text("Status", 1),
              smallint("KtoZmienil"), text("Forma", 1)},
-            // The second index holds everything a member's balance sums read, so they never touch the rows;
-            // the third serves the month's work (registration, import, posting, purge) by date.
-            {orderBy("IdentyfikatorPracownika"), orderBy("IdentyfikatorPracownika;Operacja;Kwota"),
-             orderBy("DataOperacji")}};
+            // The first index keeps a member's rows in the order they were stored and holds everything
+            // the member's balance sums read, so neither the list nor the sums touch the rows; the
+            // second serves the month's work (registration, import, posting) by date.
+            {orderBy("IdentyfikatorPracownika;Identyfikator;Operacja;Kwota"), orderBy("DataOperacji")}};
 }
 
 store::TableStructure Catalogue::raty()
@@ -50,9 +50,9 @@ store::TableStructure Catalogue::raty()
     return {{integer("IdentyfikatorPozyczki"), autoInc("Identyfikator"), date("DataOperacji"), text("Operacja", 2),
              text("NrDokumentu", 20), money("Kwota"), text("Status", 1), smallint("KtoZmienil"),
              text("Forma", 1)},
-            // The second index holds everything a loan's balance reads; the third serves the month's work
-            // by date.
-            {orderBy("IdentyfikatorPozyczki"), orderBy("IdentyfikatorPozyczki;Kwota"), orderBy("DataOperacji")}};
+            // The first index keeps a loan's repayments in the order they were stored and holds
+            // everything the loan's balance reads; the second serves the month's work by date.
+            {orderBy("IdentyfikatorPozyczki;Identyfikator;Kwota"), orderBy("DataOperacji")}};
 }
 
 store::TableStructure Catalogue::operacjeKonta()

@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 #include "store/Transaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -118,13 +119,22 @@ void Tables::create(const TableRef& table, const TableStructure& structure) cons
 
 namespace {
 
-// What an existing table lacks of a structure: SQL that adds each missing index and each missing
-// field (the fields first), read without writing.
+// What an existing table lacks of a structure: SQL that adds each missing field and each missing
+// index, read without writing. An index of ours whose definition is no longer the structure's
+// (made by an earlier version of it) is dropped and made again; one numbered beyond the
+// structure's indexes is dropped.
 struct Lacking {
     QStringList columns;
-    QStringList indexes;
+    QStringList indexes; // the drops first, then the creations
     QString key; // a missing AutoInc field, which cannot be added to a table that has rows
 };
+
+// The definition of an index as SQLite keeps it: the statement without the schema before its name.
+QString storedDefinition(const QString& schema, const QString& createSql)
+{
+    QString sql = createSql;
+    return sql.replace(" " + schema + ".\"", " \"");
+}
 
 Lacking lackingOf(Database& db, const QString& schema, const TableRef& table, const TableStructure& structure)
 {
@@ -145,15 +155,34 @@ Lacking lackingOf(Database& db, const QString& schema, const TableRef& table, co
         lacking.columns << QString("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
                                .arg(schema, quoteIdentifier(table.name), quoteIdentifier(f.name), declaredType(f));
     }
-    Statement known = db.prepare("SELECT 1 FROM " + schema + ".sqlite_master WHERE type='index' AND name=?");
+    QHash<QString, QString> ours; // name -> definition, of the indexes named as ours
+    {
+        Statement known = db.prepare("SELECT name, sql FROM " + schema +
+                                     ".sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE");
+        known.bindText(1, table.name);
+        const QString prefix = table.name.toLower() + "__ix";
+        while (known.step())
+            if (known.text(0).startsWith(prefix))
+                ours.insert(known.text(0), known.text(1));
+    }
+    QStringList creations;
     int number = 0;
     for (const IndexDef& index : structure.indexes) {
-        ++number;
-        known.reset();
-        known.bindText(1, indexName(table, number));
-        if (!known.step())
-            lacking.indexes << createIndexSql(schema, table, index, number);
+        const QString name = indexName(table, ++number);
+        const QString sql = createIndexSql(schema, table, index, number);
+        const auto found = ours.constFind(name);
+        if (found != ours.constEnd() && found->compare(storedDefinition(schema, sql), Qt::CaseInsensitive) == 0) {
+            ours.remove(name);
+            continue;
+        }
+        creations << sql;
     }
+    // What is left of ours is either made again above or no longer wanted.
+    QStringList stale = ours.keys();
+    stale.sort();
+    for (const QString& name : std::as_const(stale))
+        lacking.indexes << QString("DROP INDEX %1.%2").arg(schema, quoteIdentifier(name));
+    lacking.indexes << creations;
     return lacking;
 }
 

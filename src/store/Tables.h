@@ -16,14 +16,17 @@ public:
     bool exists(const TableRef& table) const;
     void create(const TableRef& table, const TableStructure& structure) const;
     void createLike(const TableRef& table, const TableRef& model) const;
-    // Makes the indexes of the structure that an existing table lacks (one made by an earlier
-    // version of the structure); true when any was made. Nothing is written when none is missing.
+    // Makes the indexes of the structure that an existing table lacks or holds in another definition
+    // (made by an earlier version of the structure), and drops those of its numbered indexes that the
+    // structure no longer has; true when any was made or dropped. Nothing is written when the
+    // indexes are the structure's.
     bool addMissingIndexes(const TableRef& table, const TableStructure& structure) const;
     // Adds the fields of the structure that an existing table lacks, at its end and empty (NULL);
     // the rows it holds stay as they are. True when any was added; nothing is written when none
     // is missing. An AutoInc field cannot be added this way and is refused.
     bool addMissingColumns(const TableRef& table, const TableStructure& structure) const;
-    // Whether the table is missing, or lacks a field or an index of the structure; only reads.
+    // Whether the table is missing, or lacks a field or an index of the structure, or holds an index
+    // the structure does not have; only reads.
     bool lacksAnyOf(const TableRef& table, const TableStructure& structure) const;
     void drop(const TableRef& table) const;
     // Makes target a copy of source: its structure and all its rows (an existing target is replaced).

@@ -188,7 +188,7 @@ TEST_F(FundOpeningTest, AFundMadeBeforeTheDateIndexesGetsThemWhenOpened)
         return names;
     };
     const QStringList made = indexes();
-    ASSERT_EQ(made, (QStringList{"raty__ix3", "wplaty__ix3"}));
+    ASSERT_EQ(made, (QStringList{"raty__ix2", "wplaty__ix2"}));
     for (const QString& name : made)
         m_db.exec("DROP INDEX " + schema + ".\"" + name + "\"");
     logInAs(m_clerk, {2003, 5, 31});

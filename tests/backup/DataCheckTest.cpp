@@ -252,10 +252,10 @@ TEST(DataCheck, FindsEachRuleBrokenWhereItWasBroken)
              const qint64 repayment = b.number(1, "SELECT Identyfikator FROM RATY WHERE DataOperacji < '2026-11-01' "
                                                   "ORDER BY Identyfikator LIMIT 1");
              const qint64 loan = b.number(1, QStringLiteral("SELECT IdentyfikatorPozyczki FROM RATY WHERE Identyfikator = %1").arg(repayment));
-             // The index that holds everything a loan's balance reads: the loan and the amount.
+             // The index that holds everything a loan's balance reads: the loan, the row and the amount.
              const QString name = b.value(1, "SELECT il.name FROM pragma_index_list('RATY') il WHERE (SELECT "
                                              "group_concat(name) FROM pragma_index_info(il.name)) = "
-                                             "'IdentyfikatorPozyczki,Kwota'").toString();
+                                             "'IdentyfikatorPozyczki,Identyfikator,Kwota'").toString();
              EXPECT_FALSE(name.isEmpty());
              b.changeBehindIndex(1, name, QStringLiteral("UPDATE RATY SET Kwota = Kwota + 10 WHERE Identyfikator = %1").arg(repayment));
              return QList<Expected>{{Rule::Storage, 1, base, 0}, {Rule::LoanBalance, 1, table::Pozyczki, loan}};

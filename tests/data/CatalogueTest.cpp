@@ -72,11 +72,11 @@ const QList<TableCase> cases{
     {"Kas3", "Wplaty",
      "IdentyfikatorPracownika:I Identyfikator:A DataOperacji:D Operacja:S2 NrDokumentu:S20 Kwota:M Status:S1 "
      "KtoZmienil:N Forma:S1",
-     {{"IdentyfikatorPracownika"}, {"IdentyfikatorPracownika", "Operacja", "Kwota"}, {"DataOperacji"}}},
+     {{"IdentyfikatorPracownika", "Identyfikator", "Operacja", "Kwota"}, {"DataOperacji"}}},
     {"Kas3", "RATY",
      "IdentyfikatorPozyczki:I Identyfikator:A DataOperacji:D Operacja:S2 NrDokumentu:S20 Kwota:M Status:S1 "
      "KtoZmienil:N Forma:S1",
-     {{"IdentyfikatorPozyczki"}, {"IdentyfikatorPozyczki", "Kwota"}, {"DataOperacji"}}},
+     {{"IdentyfikatorPozyczki", "Identyfikator", "Kwota"}, {"DataOperacji"}}},
     {"Kas3", "OperacjeKonta", "Operacja:S2 Id_Konta:I Strona:S2 Forma:S1", {{"Operacja", "Forma"}}},
     {"Kas3", "NumeryDok", "Rok:I Mc:I IdKoduDok:I NrWstawiony:I", {}},
     {"Kas3", "PrzelewyPliki",
@@ -147,6 +147,50 @@ TEST_F(CatalogueTest, YearWithDocumentsButNoEntriesGetsItsEntriesTable)
     EXPECT_TRUE(fund.yearTablesExist("Kas1", 2004));
     EXPECT_TRUE(fund.ensureYearTables("Kas1", 2004));
     EXPECT_TRUE(store::Tables(m_db).exists({folder, "DokPoz2004"}));
+}
+
+// A fund whose contributions and repayments were made with the earlier three indexes (key alone,
+// key with the balance fields, date): opening it leaves exactly the indexes the tables have now,
+// with their rows, and a second opening finds nothing to change.
+TEST_F(CatalogueTest, IndexesOfAnEarlierLayoutAreMadeAgainAsTheTablesHaveThemNow)
+{
+    const FundTables fund(m_db);
+    fund.createFundTables("Kas1");
+    const store::Tables tables(m_db);
+    const QString folder = QDir(workDir()).filePath("Kas1");
+    const QString schema = m_db.schemaFor(folder);
+    const struct {
+        QString table;
+        QString key;
+        QString balance;
+    } earlier[] = {{"WPLATY", "IdentyfikatorPracownika", "\"Operacja\", \"Kwota\""},
+                   {"RATY", "IdentyfikatorPozyczki", "\"Kwota\""}};
+    for (const auto& t : earlier) {
+        const QString name = t.table.toLower();
+        for (int n = 1; n <= 2; ++n)
+            m_db.exec(QString("DROP INDEX %1.\"%2__ix%3\"").arg(schema, name).arg(n));
+        m_db.exec(QString("CREATE INDEX %1.\"%2__ix1\" ON \"%3\" (\"%4\")").arg(schema, name, t.table, t.key));
+        m_db.exec(QString("CREATE INDEX %1.\"%2__ix2\" ON \"%3\" (\"%4\", %5)").arg(schema, name, t.table, t.key, t.balance));
+        m_db.exec(QString("CREATE INDEX %1.\"%2__ix3\" ON \"%3\" (\"DataOperacji\")").arg(schema, name, t.table));
+        m_db.exec(QString("INSERT INTO %1 (\"%2\", \"DataOperacji\", \"Kwota\") VALUES (7, '2003-05-31', 30), (7, NULL, 12.5)")
+                      .arg(tables.qualified({folder, t.table}), t.key));
+    }
+    ASSERT_NE(tables.structure({folder, "WPLATY"}).indexes, Catalogue::wplaty().indexes);
+
+    EXPECT_TRUE(fund.bringUpToDate("Kas1"));
+    EXPECT_FALSE(fund.bringUpToDate("Kas1"));
+
+    EXPECT_EQ(tables.structure({folder, "WPLATY"}), Catalogue::wplaty());
+    EXPECT_EQ(tables.structure({folder, "RATY"}), Catalogue::raty());
+    for (const auto& t : earlier) {
+        store::Statement names = m_db.prepare(QString("SELECT group_concat(name, ' ') FROM (SELECT name FROM %1.sqlite_master "
+                                                      "WHERE type = 'index' AND tbl_name = '%2' ORDER BY name)")
+                                                  .arg(schema, t.table));
+        ASSERT_TRUE(names.step());
+        const QString name = t.table.toLower();
+        EXPECT_EQ(names.text(0), name + "__ix1 " + name + "__ix2");
+        EXPECT_EQ(tables.rowCount({folder, t.table}), 2);
+    }
 }
 
 // A working directory and a fund made before the bank accounts and the transfer journal: opening

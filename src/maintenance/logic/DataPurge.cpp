@@ -233,25 +233,24 @@ DataPurge::Result DataPurge::purge(int year)
         }
     }
     // The old rows are found member by member (loan by loan for the repayments) through the key
-    // indexes, not through the date index: removing them in date order would touch the key
-    // indexes, which every removal must update, at random, and that costs far more than
-    // passing over the later rows.
+    // indexes. What they hold is read and summed first, in each member's order of the rows, and
+    // then they go in one plain delete: a delete that hands back every row it removes keeps them
+    // all in a temporary table first, which costs more than reading them.
     const QString ofMembers =
         QStringLiteral("\"IdentyfikatorPracownika\" IN (SELECT id FROM %1)").arg(MembersTable);
 
-    // Contributions and entry fees: the rows go, and what they held is summed as they go.
+    // Contributions and entry fees.
     QHash<int, Sums> sums;
     {
-        store::Statement remove = db.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 RETURNING \"IdentyfikatorPracownika\", \"Operacja\", "
-                           "\"Kwota\"")
-                .arg(wplaty, OldRow, ofMembers));
-        remove.bindText(1, cut);
-        while (remove.step()) {
+        store::Statement old = db.prepare(QStringLiteral("SELECT \"IdentyfikatorPracownika\", \"Operacja\", \"Kwota\" "
+                                                         "FROM %1 WHERE %2 AND %3 ORDER BY \"IdentyfikatorPracownika\", rowid")
+                                              .arg(wplaty, OldRow, ofMembers));
+        old.bindText(1, cut);
+        while (old.step()) {
             ++result.contributionsRemoved;
-            Sums& sum = sums[int(remove.int64(0))];
-            const QString operation = remove.text(1);
-            const double amount = remove.real(2);
+            Sums& sum = sums[int(old.int64(0))];
+            const QString operation = old.text(1);
+            const double amount = old.real(2);
             if (operation == QLatin1String("10"))
                 sum.entryFees += amount;
             else if (operation == QLatin1String("20") || operation == QLatin1String("40"))
@@ -259,6 +258,10 @@ DataPurge::Result DataPurge::purge(int year)
             else if (operation == QLatin1String("50"))
                 sum.contributions -= amount;
         }
+        store::Statement remove =
+            db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3").arg(wplaty, OldRow, ofMembers));
+        remove.bindText(1, cut);
+        remove.exec();
     }
     store::Statement addContribution = db.prepare(
         QStringLiteral("INSERT INTO %1 (\"IdentyfikatorPracownika\", \"Operacja\", \"Kwota\", \"DataOperacji\", "
@@ -290,19 +293,23 @@ DataPurge::Result DataPurge::purge(int year)
             writeContribution(member, QStringLiteral("50"), -contributions);
     }
 
-    // Repayments: the old ones of the listed members' loans go, summed per loan as they go.
+    // Repayments: the old ones of the listed members' loans, summed per loan, then removed.
     QHash<int, double> repaid;
     {
-        store::Statement remove = db.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE %2 AND \"IdentyfikatorPozyczki\" IN "
-                           "(SELECT p.\"Identyfikator\" FROM %3 p JOIN %4 m ON m.id = p.\"IdentyfikatorPracownika\") "
-                           "RETURNING \"IdentyfikatorPozyczki\", \"Kwota\"")
-                .arg(raty, OldRow, pozyczki, MembersTable));
-        remove.bindText(1, cut);
-        while (remove.step()) {
+        const QString ofLoans = QStringLiteral("\"IdentyfikatorPozyczki\" IN (SELECT p.\"Identyfikator\" FROM %1 p "
+                                               "JOIN %2 m ON m.id = p.\"IdentyfikatorPracownika\")")
+                                    .arg(pozyczki, MembersTable);
+        store::Statement old = db.prepare(QStringLiteral("SELECT \"IdentyfikatorPozyczki\", \"Kwota\" FROM %1 "
+                                                         "WHERE %2 AND %3 ORDER BY \"IdentyfikatorPozyczki\", rowid")
+                                              .arg(raty, OldRow, ofLoans));
+        old.bindText(1, cut);
+        while (old.step()) {
             ++result.repaymentsRemoved;
-            repaid[int(remove.int64(0))] += remove.real(1);
+            repaid[int(old.int64(0))] += old.real(1);
         }
+        store::Statement remove = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3").arg(raty, OldRow, ofLoans));
+        remove.bindText(1, cut);
+        remove.exec();
     }
 
     // Loans, in the members list's order: a loan repaid in full by the end of the year goes, unless
