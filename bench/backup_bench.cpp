@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +35,15 @@ public:
 
 using NoLog = kzp::CopyLogLines;
 
+// A fund's file lies on the disk long before it is purged: the fresh copy is written out first,
+// so that the purge's own syncs do not also wait for the copy's pages.
+void onDisk(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        ::fdatasync(file.handle());
+}
+
 // The working directory with the large fund, made once.
 struct Pristine {
     QTemporaryDir dir;
@@ -43,6 +53,8 @@ struct Pristine {
         store::Database db;
         db.open(dir.path());
         fundFolder = QDir(dir.path()).relativeFilePath(bench::makeSyntheticFund(db, dir.path()));
+        for (const QString& f : {QStringLiteral("dane.sqlite"), fundFolder + QStringLiteral("/dane.sqlite")})
+            onDisk(QDir(dir.path()).filePath(f));
     }
 };
 
@@ -89,6 +101,7 @@ void PurgeOfFiveYears(benchmark::State& state)
         for (const QString& f : {QStringLiteral("dane.sqlite"), p.fundFolder + QStringLiteral("/dane.sqlite")}) {
             QDir().mkpath(QFileInfo(QDir(work.path()).filePath(f)).path());
             QFile::copy(QDir(p.dir.path()).filePath(f), QDir(work.path()).filePath(f));
+            onDisk(QDir(work.path()).filePath(f));
         }
         {
             store::Database db;
