@@ -15,6 +15,8 @@
 #include "data/Session.h"
 #include "data/TDM.h"
 #include "report/PdfExport.h"
+#include "reports/logic/MemberStatementChoice.h"
+#include "reports/logic/StatementSelection.h"
 #include "report/Report.h"
 #include "report/TextExport.h"
 #include "store/Database.h"
@@ -107,6 +109,17 @@ int main(int argc, char** argv)
         shoot(w, folder, "TFZestawieniaFK_F3");
         w.prepare(1, 11);
         shoot(w, folder, "TFZestawieniaFK_F2");
+    }
+    // Z1 of November, by name and summed, as the clerk prints it before closing the month.
+    for (const bool byName : {true, false}) {
+        kzp::StatementSelection z1;
+        z1.number = 1;
+        z1.setMonth(2026, 11);
+        z1.byName = byName;
+        kzp::MemberStatementChoice choice(dm, session, dialogs);
+        choice.print(z1, false, [&](report::Report& r, bool) {
+            pdf(r, folder, byName ? QStringLiteral("Z1_listopad") : QStringLiteral("Z1_listopad_sumarycznie"));
+        });
     }
     using Mode = kzp::AccountStatementSelection::PrintMode;
     kzp::AccountStatementSelection sel;
