@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "store/MemoryMap.h"
 #include "store/TempFolder.h"
 
 #include "store/PolishCollation.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <sqlite3.h>
 
 namespace store {
@@ -20,17 +20,6 @@ int polishCollation(void*, int lengthA, const void* a, int lengthB, const void* 
 }
 
 constexpr int MaxAttached = 8; // SQLite's build here allows 10
-constexpr qint64 MappedBytes = qint64(1) << 30; // address space only; the system shares the pages
-
-// Whether a folder lies on a disk of this machine rather than on a network share.
-bool onLocalDisk(const QString& folder)
-{
-    const QByteArray type = QStorageInfo(folder).fileSystemType().toLower();
-    for (const char* network : {"nfs", "cifs", "smb", "fuse", "9p", "afs", "ceph", "gluster"})
-        if (type.startsWith(network))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -94,7 +83,7 @@ void Database::open(const QString& workDir)
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
-    if (onLocalDisk(m_workDir))
+    if (mayMapFilesIn(m_workDir))
         mapForReading("main");
     m_schemas.insert(m_workDir, "main");
 }
@@ -213,7 +202,7 @@ QString Database::schemaFor(const QString& folder, bool create)
         exec(QString("PRAGMA %1.journal_mode=DELETE").arg(schema));
         exec(QString("PRAGMA %1.synchronous=FULL").arg(schema));
     }
-    if (onLocalDisk(key))
+    if (mayMapFilesIn(key))
         mapForReading(schema);
     m_schemas.insert(key, schema);
     m_attachOrder.append(key);

@@ -1,7 +1,9 @@
 #include "store/OnlineBackup.h"
 
+#include "store/MemoryMap.h"
 #include "store/StoreError.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -44,6 +46,15 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// A file on a disk of this machine is read through a memory map instead of a read call per page.
+void mapForReading(const Connection& db, const QString& file)
+{
+    if (!mayMapFilesIn(QFileInfo(file).absolutePath()))
+        return;
+    const QByteArray pragma = "PRAGMA mmap_size=" + QByteArray::number(MappedBytes);
+    sqlite3_exec(db.handle(), pragma.constData(), nullptr, nullptr, nullptr);
+}
+
 } // namespace
 
 void OnlineBackup::copy(const QString& source, const QString& target, int busyMs)
@@ -75,8 +86,8 @@ QString OnlineBackup::integrityCheck(const QString& file)
     try {
         Connection db(file, SQLITE_OPEN_READONLY, 5000);
         // The check looks every index entry up in its table, page after page at random: through a
-        // memory map, not a read call for each page.
-        sqlite3_exec(db.handle(), "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+        // memory map, not a read call for each page, where the copy lies on a disk of this machine.
+        mapForReading(db, file);
         sqlite3_stmt* q = nullptr;
         if (sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check(20)", -1, &q, nullptr) != SQLITE_OK)
             return db.error();
