@@ -309,7 +309,6 @@ void Cursor::ensureRows() const
         return;
     auto* self = const_cast<Cursor*>(this);
     self->loadRows();
-    m_positionUnknown = false;
     // Rows stored since the first one was read may come before it.
     if (m_pos >= 0 && m_current.rowid != 0 && m_state != State::Insert) {
         const int pos = positionOf(m_current.rowid);
@@ -628,8 +627,7 @@ void Cursor::refresh()
     if (!isOpen())
         return;
     checkBrowseMode();
-    if (m_positionUnknown)
-        ensureRows();
+    placeCurrentRow();
     const qint64 current = m_current.rowid;
     const int oldPos = m_pos;
     if (!m_rowsLoaded || m_pos <= 0) {

@@ -118,8 +118,7 @@ public:
     // Position of the current record from 0; -1 when there is none.
     int recNo() const
     {
-        if (m_positionUnknown)
-            ensureRows();
+        placeCurrentRow();
         return m_pos;
     }
     void setRecNo(int position);
@@ -205,6 +204,12 @@ private:
     // The id of the last row in the cursor's order without reading the list; 0 when there is none.
     qint64 lastRowId();
     void ensureRows() const;
+    // Puts a row reached by last() before the list was read at its true place in the list.
+    void placeCurrentRow() const
+    {
+        if (m_positionUnknown)
+            ensureRows();
+    }
     Record readRow(qint64 rowid);
     bool rowStored(qint64 rowid);
     void calculate(Record& record);

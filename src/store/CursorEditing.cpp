@@ -25,8 +25,7 @@ void Cursor::insert()
         beforeInsert(*this);
     // The rules have had their say about open details; what is still open is stored now.
     settleDetails();
-    if (m_positionUnknown)
-        ensureRows();
+    placeCurrentRow();
     m_saved = m_current;
     m_savedPos = m_pos;
     m_current = Record();
@@ -80,8 +79,7 @@ void Cursor::edit()
         refresh();
         throw StoreError(1, QString("Rekord tabeli %1 został usunięty").arg(m_name));
     }
-    if (m_positionUnknown)
-        ensureRows();
+    placeCurrentRow();
     m_saved = m_current;
     m_savedPos = m_pos;
     m_state = State::Edit;
